@@ -1,0 +1,68 @@
+#include "floe/base/Ref.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "floe/base/AutoreleasePool.h"
+#include "floe/base/Log.h"
+
+namespace floe {
+namespace {
+std::atomic<size_t> g_live{0};
+
+#ifdef FLOE_DEBUG
+struct LeakReport {
+  ~LeakReport() {
+    size_t n = g_live.load();
+    if (n != 0) {
+      std::fprintf(stderr, "floe: %zu Ref objects still alive at exit\n", n);
+    }
+  }
+} g_leakReport;
+#endif
+}  // namespace
+
+Ref::Ref() { ++g_live; }
+Ref::~Ref() { --g_live; }
+
+void Ref::retain() {
+  assert(refCount_ > 0);
+  ++refCount_;
+}
+
+void Ref::release() {
+  assert(refCount_ > 0);
+  if (--refCount_ == 0) {
+    delete this;
+  }
+}
+
+Ref* Ref::autorelease() {
+  AutoreleasePool::instance().add(this);
+  return this;
+}
+
+size_t Ref::liveCount() { return g_live.load(); }
+
+AutoreleasePool& AutoreleasePool::instance() {
+  static AutoreleasePool* pool = new AutoreleasePool();
+  return *pool;
+}
+
+void AutoreleasePool::add(Ref* ref) { objects_.push_back(ref); }
+
+void AutoreleasePool::drain() {
+  draining_.swap(objects_);
+  for (Ref* r : draining_) r->release();
+  draining_.clear();
+}
+
+bool AutoreleasePool::contains(const Ref* ref) const {
+  for (const Ref* r : objects_)
+    if (r == ref) return true;
+  return false;
+}
+
+}  // namespace floe
