@@ -1,0 +1,174 @@
+#include "floe/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "floe/actions/Action.h"
+#include "floe/core/Node.h"
+
+namespace floe {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) return;
+  auto it = targets_.find(target);
+  if (it == targets_.end()) {
+    Element e;
+    e.paused = paused;
+    e.order = nextOrder_++;
+    it = targets_.emplace(target, std::move(e)).first;
+    target->retain();
+  }
+  if (std::find(it->second.actions.begin(), it->second.actions.end(), action) !=
+      it->second.actions.end())
+    return;
+  action->retain();
+  it->second.actions.push_back(action);
+  action->startWithTarget(target);
+}
+
+void ActionManager::detach(Node* target, size_t index) {
+  auto it = targets_.find(target);
+  if (it == targets_.end() || index >= it->second.actions.size()) return;
+  Action* a = it->second.actions[index];
+  it->second.actions.erase(it->second.actions.begin() + static_cast<std::ptrdiff_t>(index));
+  a->release();
+  dropIfEmpty(target);
+}
+
+void ActionManager::dropIfEmpty(Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end() || !it->second.actions.empty()) return;
+  if (updating_) {
+    // The update loop still walks this element; it drops it afterwards.
+    emptied_.push_back(target);
+    return;
+  }
+  targets_.erase(it);
+  target->release();
+}
+
+void ActionManager::removeAllActions() {
+  std::vector<Node*> nodes;
+  for (auto& kv : targets_) nodes.push_back(kv.first);
+  for (Node* n : nodes) removeAllActionsFromTarget(n);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  std::vector<Action*> actions;
+  actions.swap(it->second.actions);
+  for (Action* a : actions) {
+    if (a->getTarget()) a->stop();
+    a->release();
+  }
+  dropIfEmpty(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  Node* target = action->getOriginalTarget();
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  auto& v = it->second.actions;
+  auto pos = std::find(v.begin(), v.end(), action);
+  if (pos == v.end()) return;
+  if (action->getTarget()) action->stop();
+  detach(target, static_cast<size_t>(pos - v.begin()));
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  auto& v = it->second.actions;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i]->getTag() == tag) {
+      if (v[i]->getTarget()) v[i]->stop();
+      detach(target, i);
+      return;
+    }
+  }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+  while (getActionByTag(tag, target)) removeActionByTag(tag, target);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  auto it = targets_.find(const_cast<Node*>(target));
+  if (it == targets_.end()) return nullptr;
+  for (Action* a : it->second.actions)
+    if (a->getTag() == tag) return a;
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+  auto it = targets_.find(const_cast<Node*>(target));
+  return it == targets_.end() ? 0 : it->second.actions.size();
+}
+
+size_t ActionManager::getNumberOfRunningActions() const {
+  size_t n = 0;
+  for (auto& kv : targets_) n += kv.second.actions.size();
+  return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  auto it = targets_.find(target);
+  if (it != targets_.end()) it->second.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  auto it = targets_.find(target);
+  if (it != targets_.end()) it->second.paused = false;
+}
+
+void ActionManager::update(float dt) {
+  std::vector<std::pair<uint64_t, Node*>> order;
+  order.reserve(targets_.size());
+  for (auto& kv : targets_) order.emplace_back(kv.second.order, kv.first);
+  std::sort(order.begin(), order.end());
+
+  updating_ = true;
+  for (auto& [ord, target] : order) {
+    auto it = targets_.find(target);
+    if (it == targets_.end() || it->second.order != ord || it->second.paused) continue;
+    // Snapshot: actions started during this frame begin stepping next frame, and an action
+    // may remove others (or its node) while it steps.
+    std::vector<Action*> running = it->second.actions;
+    for (Action* a : running) a->retain();
+    for (Action* a : running) {
+      auto cur = targets_.find(target);
+      if (cur == targets_.end() || cur->second.paused) break;
+      auto& v = cur->second.actions;
+      if (std::find(v.begin(), v.end(), a) == v.end()) continue;
+      a->step(dt);
+      cur = targets_.find(target);
+      if (cur == targets_.end()) break;
+      auto& after = cur->second.actions;
+      auto pos = std::find(after.begin(), after.end(), a);
+      if (pos != after.end() && a->isDone()) {
+        a->stop();
+        auto again = std::find(after.begin(), after.end(), a);
+        if (again != after.end()) detach(target, static_cast<size_t>(again - after.begin()));
+      }
+    }
+    for (Action* a : running) a->release();
+  }
+  updating_ = false;
+
+  std::vector<Node*> emptied;
+  emptied.swap(emptied_);
+  for (Node* n : emptied) {
+    auto it = targets_.find(n);
+    if (it != targets_.end() && it->second.actions.empty()) {
+      targets_.erase(it);
+      n->release();
+    }
+  }
+}
+
+}  // namespace floe
