@@ -188,8 +188,11 @@ class Node : public Ref {
   static int addDestructionObserver(DestructionObserver observer);
   static void removeDestructionObserver(int id);
 
-  // Type name used by scene dumps.
+  // What scene dumps show of a node: its type, the texture file or sprite-frame name it
+  // draws, and the text it shows.
   virtual const char* getTypeName() const { return "Node"; }
+  virtual std::string getResourceName() const { return {}; }
+  virtual std::string getDisplayText() const { return {}; }
 
  protected:
   void insertChild(Node* child, int z);
