@@ -6,13 +6,14 @@
 
 namespace floe {
 namespace {
+// Never destroyed: code running at process exit (a final flush) may still log.
 std::mutex& sinkMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex();
+  return *m;
 }
 LogSink& sink() {
-  static LogSink s;
-  return s;
+  static LogSink* s = new LogSink();
+  return *s;
 }
 }  // namespace
 

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Makes the image decoding fixtures: one small picture in every supported encoding, plus damaged
+and foreign files that the decoder must refuse.
+
+    make_image_fixtures.py OUTPUT_DIR
+
+Needs Pillow (Debian's /usr/bin/python3). Output is deterministic.
+"""
+
+import os
+import random
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pvrccz  # noqa: E402
+
+from PIL import Image, features  # noqa: E402
+
+WIDTH, HEIGHT = 23, 17  # odd sizes, so row padding or a swapped width/height shows
+
+
+def picture():
+    """Smooth colour (JPEG keeps it close) with an irregular alpha that covers 0 and 255."""
+    image = Image.new("RGBA", (WIDTH, HEIGHT))
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            r = x * 255 // (WIDTH - 1)
+            g = y * 255 // (HEIGHT - 1)
+            b = 255 - (x + y) * 255 // (WIDTH + HEIGHT - 2)
+            a = (x * 37 + y * 91) % 256
+            if x == 0:
+                a = 255
+            if y == 0:
+                a = 0
+            image.putpixel((x, y), (r, g, b, a))
+    return image
+
+
+GIF_COLOURS = [(200, 30, 40), (20, 180, 60), (30, 60, 220), (250, 250, 250), (10, 10, 10)]
+GIF_TRANSPARENT = len(GIF_COLOURS)
+
+
+def gif_frames():
+    palette = []
+    for c in GIF_COLOURS + [(0, 0, 0)]:
+        palette.extend(c)
+    palette.extend([0, 0, 0] * (256 - len(palette) // 3))
+    first = Image.new("P", (WIDTH, HEIGHT))
+    first.putpalette(palette)
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            index = GIF_TRANSPARENT if x == y else (x // 4 + y // 3) % len(GIF_COLOURS)
+            first.putpixel((x, y), index)
+    second = Image.new("P", (WIDTH, HEIGHT), 1)
+    second.putpalette(palette)
+    return first, second
+
+
+def gif_first_frame_rgba(first):
+    rgba = Image.new("RGBA", (WIDTH, HEIGHT))
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            index = first.getpixel((x, y))
+            if index == GIF_TRANSPARENT:
+                rgba.putpixel((x, y), (0, 0, 0, 0))
+            else:
+                rgba.putpixel((x, y), GIF_COLOURS[index] + (255,))
+    return rgba
+
+
+def pvr_v3_header(width, height, names, bits, metadata_size=0, flags=0, channel_type=0):
+    return struct.pack("<II4s4BIIIIIIIII", pvrccz.PVR3_MAGIC, flags, names, *bits,
+                       0, channel_type, height, width, 1, 1, 1, 1, metadata_size)
+
+
+def write(out_dir, name, data):
+    with open(os.path.join(out_dir, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+
+    image = picture()
+    image.save(os.path.join(out, "picture.png"))
+    # Ground truth for the decoders: the pixels as raw R, G, B, A bytes.
+    write(out, "picture.rgba", image.tobytes())
+    image.convert("RGB").save(os.path.join(out, "picture.jpg"), quality=95, subsampling=0)
+    if features.check("webp"):
+        # exact: keep the colour of fully transparent pixels, so the decode compares byte for byte
+        image.save(os.path.join(out, "picture.webp"), lossless=True, exact=True)
+    first, second = gif_frames()
+    first.save(os.path.join(out, "picture.gif"), save_all=True, append_images=[second],
+               duration=100, loop=0, transparency=GIF_TRANSPARENT, optimize=False, disposal=1)
+    gif_first_frame_rgba(first).save(os.path.join(out, "gif_frame0.png"))
+    rgba = (WIDTH, HEIGHT, image.tobytes())
+
+    for version in (3, 2):
+        for fmt in pvrccz.FORMATS:
+            pvrccz.write_pvr_ccz(os.path.join(out, "v%d_%s.pvr.ccz" % (version, fmt.lower())),
+                                 rgba, fmt=fmt, version=version)
+    pvrccz.write_pvr_ccz(os.path.join(out, "v3_rgba8888_premultiplied.pvr.ccz"), rgba,
+                         premultiply=True)
+    pvrccz.write_pvr_ccz(os.path.join(out, "v3_rgba8888.pvr"), rgba)
+    pvrccz.write_pvr_ccz(os.path.join(out, "v2_rgba4444.pvr"), rgba, fmt="RGBA4444", version=2)
+
+    # Content decides, not the name.
+    with open(os.path.join(out, "picture.png"), "rb") as f:
+        png = f.read()
+    write(out, "png_named.jpg", png)
+    with open(os.path.join(out, "v3_rgba8888.pvr.ccz"), "rb") as f:
+        good_ccz = f.read()
+    write(out, "ccz_named.png", good_ccz)
+
+    # Damaged and foreign data.
+    pvr = pvrccz.encode_pvr(WIDTH, HEIGHT, rgba[2])
+    declared = struct.unpack(">I", good_ccz[12:16])[0]
+    rng = random.Random(20240601)
+    bad = {
+        "empty.bin": b"",
+        "random.bin": bytes(rng.getrandbits(8) for _ in range(4096)),
+        "png_garbage.png": png[:8] + bytes(range(256)) * 4,
+        "ccz_truncated.pvr.ccz": good_ccz[:len(good_ccz) // 2],
+        "ccz_header_only.pvr.ccz": good_ccz[:10],
+        "ccz_length_long.pvr.ccz": good_ccz[:12] + struct.pack(">I", declared + 1) + good_ccz[16:],
+        "ccz_length_short.pvr.ccz": good_ccz[:12] + struct.pack(">I", declared - 1) + good_ccz[16:],
+        "ccz_length_absurd.pvr.ccz": good_ccz[:12] + struct.pack(">I", 0xFFFFFFFF) + good_ccz[16:],
+        "ccz_corrupt.pvr.ccz": good_ccz[:40] + bytes(b ^ 0x5A for b in good_ccz[40:60]) + good_ccz[60:],
+        "ccz_bzip2.pvr.ccz": good_ccz[:4] + struct.pack(">H", 1) + good_ccz[6:],
+        "ccz_holds_png.ccz": pvrccz.encode_ccz(png),
+        "pvr_truncated_header.pvr": pvr[:30],
+        "pvr_short_payload.pvr.ccz": pvrccz.encode_ccz(pvr[:-1]),
+        "pvr_v2_short_payload.pvr": pvrccz.encode_pvr(WIDTH, HEIGHT, rgba[2], version=2)[:-4],
+        "pvr_pvrtc.pvr": pvr_v3_header(WIDTH, HEIGHT, struct.pack("<I", 3), (0, 0, 0, 0)) + bytes(256),
+        "pvr_bgra.pvr": pvr_v3_header(WIDTH, HEIGHT, b"bgra", (8, 8, 8, 8)) + rgba[2],
+        "pvr_float.pvr": pvr_v3_header(WIDTH, HEIGHT, b"rgba", (8, 8, 8, 8), channel_type=12) + rgba[2],
+        "pvr_huge.pvr": pvr_v3_header(100000, 100000, b"rgba", (8, 8, 8, 8)) + bytes(64),
+        "pvr_zero_size.pvr": pvr_v3_header(0, HEIGHT, b"rgba", (8, 8, 8, 8)) + bytes(64),
+        "pvr_bad_metadata.pvr": pvr_v3_header(WIDTH, HEIGHT, b"rgba", (8, 8, 8, 8),
+                                              metadata_size=0xFFFFFFF0) + rgba[2],
+        "pvr_v2_pvrtc.pvr": pvrccz.encode_pvr(WIDTH, HEIGHT, rgba[2], version=2)[:16]
+        + struct.pack("<I", 0x8019) + pvrccz.encode_pvr(WIDTH, HEIGHT, rgba[2], version=2)[20:],
+    }
+    for name, data in bad.items():
+        write(out, name, data)
+
+    with open(os.path.join(out, "fixtures.stamp"), "w") as f:
+        f.write("ok\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
