@@ -1,0 +1,357 @@
+#include "floe/network/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "floe/core/Director.h"
+#include "floe/network/HttpRequest.h"
+#include "floe/network/HttpResponse.h"
+#include "support/LogCapture.h"
+
+using floe::HttpClient;
+using floe::HttpRequest;
+using floe::HttpResponse;
+
+namespace {
+
+// Every byte value, so a body cut at a NUL or re-encoded shows.
+std::string binaryBody(size_t size) {
+  std::string body(size, '\0');
+  for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  return body;
+}
+
+std::string answer(const char* status, const std::string& body, const std::string& extra = "") {
+  return std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+}
+
+// A server on 127.0.0.1 with canned answers by path, one thread per connection. "/hang" reads the
+// request and never answers. It stops when destroyed, and by itself after a few seconds.
+class LocalHttpServer {
+ public:
+  explicit LocalHttpServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+  }
+  ~LocalHttpServer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    stopWake_.notify_all();
+    if (acceptor_.joinable()) acceptor_.join();
+    for (std::thread& t : handlers_) t.join();
+    if (listener_ >= 0) ::close(listener_);
+  }
+  int port() const { return port_; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  void acceptLoop() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      handlers_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+  void serve(int fd) {
+    std::string request;
+    char buf[2048];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) break;
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      request.append(buf, static_cast<size_t>(n));
+    }
+    size_t start = request.find(' ');
+    size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+    std::string path = end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+    if (path == "/echo") {
+      // Answers with the request's body and its X-Probe header.
+      size_t headerEnd = request.find("\r\n\r\n");
+      std::string head = request.substr(0, headerEnd);
+      std::string body = headerEnd == std::string::npos ? "" : request.substr(headerEnd + 4);
+      size_t expected = headerValue(head, "Content-Length").empty()
+                            ? 0
+                            : std::stoul(headerValue(head, "Content-Length"));
+      while (body.size() < expected) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) break;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        body.append(buf, static_cast<size_t>(n));
+      }
+      std::string method = request.substr(0, request.find(' '));
+      sendAll(fd, answer("200 OK", method + " " + headerValue(head, "X-Probe") + " " + body));
+    } else if (path == "/hang") {
+      std::unique_lock<std::mutex> lock(mutex_);
+      stopWake_.wait_for(lock, std::chrono::seconds(10), [this] { return stop_.load(); });
+    } else {
+      auto it = routes_.find(path);
+      sendAll(fd, it != routes_.end() ? it->second : answer("404 Not Found", ""));
+    }
+    ::close(fd);
+  }
+  static void sendAll(int fd, const std::string& reply) {
+    size_t sent = 0;
+    while (sent < reply.size()) {
+      ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+  }
+  static std::string headerValue(const std::string& head, const std::string& name) {
+    size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    at += name.size() + 4;
+    return head.substr(at, head.find("\r\n", at) - at);
+  }
+
+  std::map<std::string, std::string> routes_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable stopWake_;
+  std::thread acceptor_;
+  std::vector<std::thread> handlers_;  // touched by the acceptor only until it is joined
+};
+
+// A loopback port with nothing listening on it.
+int closedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+struct Outcome {
+  bool delivered = false;
+  bool onMainThread = false;
+  bool succeeded = false;
+  long code = -1;
+  std::string body;
+  std::string error;
+  std::string tag;
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Nothing may leave the machine through a proxy from the environment.
+    setenv("no_proxy", "*", 1);
+    setenv("NO_PROXY", "*", 1);
+  }
+  void TearDown() override {
+    HttpClient* client = HttpClient::getInstance();
+    client->setTimeoutForConnect(HttpClient::kDefaultConnectTimeout);
+    client->setTimeoutForRead(HttpClient::kDefaultTotalTimeout);
+    client->setMaxResponseSize(HttpClient::kDefaultMaxResponseSize);
+  }
+
+  // Sends GET `url`; the outcome is filled in on delivery.
+  HttpRequest* get(const std::string& url, Outcome& out, const std::string& tag = "") {
+    HttpRequest* request = HttpRequest::create();
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setUrl(url);
+    request->setTag(tag);
+    std::thread::id mainThread = std::this_thread::get_id();
+    request->setResponseCallback([&out, mainThread](HttpClient*, HttpResponse* response) {
+      out.delivered = true;
+      out.onMainThread = std::this_thread::get_id() == mainThread;
+      out.succeeded = response->isSucceed();
+      out.code = response->getResponseCode();
+      const std::vector<char>& data = response->getResponseData();
+      out.body.assign(data.begin(), data.end());
+      out.error = response->getErrorBuffer();
+      out.tag = response->getHttpRequest()->getTag();
+    });
+    HttpClient::getInstance()->send(request);
+    return request;
+  }
+
+  // Runs frames until `done`; bounded by wall time, since the answers come from real sockets.
+  static bool framesUntil(const std::function<bool()>& done, int seconds = 15) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      floe::Director::getInstance()->advance(1.0 / 60.0);
+      std::this_thread::yield();
+    }
+    return true;
+  }
+};
+
+TEST_F(HttpClientTest, AnswersArriveOnTheMainThreadWithTheirBodies) {
+  const std::string body = binaryBody(100000);
+  LocalHttpServer server({
+      {"/ok", answer("200 OK", body)},
+      {"/missing", answer("404 Not Found", "no such page")},
+      {"/moved", answer("302 Found", "", "Location: /ok\r\n")},
+      {"/to-file", answer("302 Found", "", "Location: file:///etc/hostname\r\n")},
+  });
+  ASSERT_NE(server.port(), 0);
+
+  struct Case {
+    std::string url;
+    bool succeeded;
+    long code;
+    std::string body;
+    std::string errorFragment;
+  };
+  const Case cases[] = {
+      {server.url("/ok"), true, 200, body, ""},
+      {server.url("/missing"), false, 404, "no such page", "404"},
+      {server.url("/moved"), true, 200, body, ""},
+      // A redirect must not make the client read a local file.
+      {server.url("/to-file"), false, 302, "", "rotocol"},
+      {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", false, 0, "", ""},
+      {"file:///etc/hostname", false, 0, "", "http"},
+      {"not even an address", false, 0, "", "http"},
+  };
+  std::vector<Outcome> outcomes(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) get(cases[i].url, outcomes[i], std::to_string(i));
+
+  ASSERT_TRUE(framesUntil([&] {
+    for (const Outcome& o : outcomes)
+      if (!o.delivered) return false;
+    return true;
+  }));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].url);
+    const Outcome& o = outcomes[i];
+    EXPECT_TRUE(o.onMainThread);
+    EXPECT_EQ(o.tag, std::to_string(i));
+    EXPECT_EQ(o.succeeded, cases[i].succeeded);
+    EXPECT_EQ(o.code, cases[i].code);
+    EXPECT_TRUE(o.body == cases[i].body) << "body of " << o.body.size() << " bytes";
+    EXPECT_EQ(o.succeeded, o.error.empty()) << o.error;
+    EXPECT_NE(o.error.find(cases[i].errorFragment), std::string::npos) << o.error;
+  }
+}
+
+TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
+  LocalHttpServer server({});
+  ASSERT_NE(server.port(), 0);
+  Outcome first;
+  HttpRequest* request = get(server.url("/echo"), first);
+  // Changes after send() do not reach the transfer.
+  request->setRequestType(HttpRequest::Type::POST);
+  request->setHeaders({"X-Probe: late"});
+
+  Outcome outcome;
+  request = HttpRequest::create();
+  request->setRequestType(HttpRequest::Type::POST);
+  request->setUrl(server.url("/echo"));
+  request->setHeaders({"X-Probe: 7"});
+  const std::string payload("a=1&b=\0two", 10);
+  request->setRequestData(payload.data(), payload.size());
+  request->setResponseCallback([&outcome](HttpClient*, HttpResponse* response) {
+    outcome.delivered = true;
+    outcome.succeeded = response->isSucceed();
+    outcome.body.assign(response->getResponseData().begin(), response->getResponseData().end());
+  });
+  HttpClient::getInstance()->send(request);
+
+  ASSERT_TRUE(framesUntil([&] { return outcome.delivered && first.delivered; }));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.body, "POST 7 " + payload);
+  EXPECT_EQ(first.body, "GET  ");
+}
+
+TEST_F(HttpClientTest, BodiesOverTheLimitFailWithoutPartialData) {
+  const std::string body = binaryBody(4096);
+  std::string undeclared = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+  LocalHttpServer server({{"/declared", answer("200 OK", body)}, {"/undeclared", undeclared}});
+  ASSERT_NE(server.port(), 0);
+  HttpClient::getInstance()->setMaxResponseSize(1024);
+
+  Outcome declared, streamed;
+  get(server.url("/declared"), declared);
+  get(server.url("/undeclared"), streamed);
+  ASSERT_TRUE(framesUntil([&] { return declared.delivered && streamed.delivered; }));
+  for (const Outcome* o : {&declared, &streamed}) {
+    EXPECT_FALSE(o->succeeded);
+    EXPECT_TRUE(o->body.empty());
+    EXPECT_NE(o->error.find("larger than 1024"), std::string::npos) << o->error;
+  }
+}
+
+TEST_F(HttpClientTest, ASilentServerTimesOutWhileFramesGoOn) {
+  LocalHttpServer server({});
+  ASSERT_NE(server.port(), 0);
+  HttpClient::getInstance()->setTimeoutForRead(1);
+
+  Outcome hung;
+  get(server.url("/hang"), hung);
+  uint64_t framesBefore = floe::Director::getInstance()->getTotalFrames();
+  ASSERT_TRUE(framesUntil([&] { return hung.delivered; }, 10));
+  EXPECT_GT(floe::Director::getInstance()->getTotalFrames(), framesBefore + 10);
+  EXPECT_FALSE(hung.succeeded);
+  EXPECT_FALSE(hung.error.empty());
+}
+
+TEST_F(HttpClientTest, ShutdownAbandonsTransfersInFlightAndReleasesThem) {
+  LocalHttpServer server({{"/ok", answer("200 OK", "fine")}});
+  ASSERT_NE(server.port(), 0);
+
+  Outcome hung;
+  HttpRequest* request = get(server.url("/hang"), hung);
+  request->retain();
+  auto started = std::chrono::steady_clock::now();
+  HttpClient::destroyInstance();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_EQ(request->getReferenceCount(), 2u) << "the client let go of it (the pool holds one)";
+  floe::Director::getInstance()->advance(0.1);
+  EXPECT_FALSE(hung.delivered);
+  EXPECT_EQ(request->getReferenceCount(), 1u);
+  request->release();
+
+  // The client works again afterwards.
+  Outcome ok;
+  get(server.url("/ok"), ok);
+  ASSERT_TRUE(framesUntil([&] { return ok.delivered; }));
+  EXPECT_TRUE(ok.succeeded);
+  EXPECT_EQ(ok.body, "fine");
+}
+
+}  // namespace
