@@ -22,7 +22,11 @@ bool ActionInterval::initWithDuration(float duration) {
   return true;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
+double ActionInterval::timeTolerance() const {
+  return kTimeEpsilon * std::max(1.0, static_cast<double>(duration_));
+}
+
+bool ActionInterval::isDone() const { return elapsed_ + timeTolerance() >= duration_; }
 
 void ActionInterval::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -38,7 +42,7 @@ void ActionInterval::step(float dt) {
     elapsed_ += dt;
   }
   float t;
-  if (duration_ <= 0.f || elapsed_ + kTimeEpsilon >= duration_) {
+  if (duration_ <= 0.f || elapsed_ + timeTolerance() >= duration_) {
     t = 1.f;
   } else {
     t = static_cast<float>(std::max(0.0, elapsed_ / duration_));

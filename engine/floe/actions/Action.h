@@ -62,10 +62,13 @@ class ActionInterval : public FiniteTimeAction {
   ActionInterval* clone() const override = 0;
   ActionInterval* reverse() const override { return nullptr; }
 
-  // Tolerance for "duration has passed" on an accumulated fixed step.
+  // Tolerance for "duration has passed" on an accumulated fixed step, per second of duration
+  // (the float step's rounding error grows with the number of frames).
   static constexpr double kTimeEpsilon = 1e-6;
 
  protected:
+  double timeTolerance() const;
+
   double elapsed_ = 0.0;
   bool firstTick_ = true;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "floe/actions/Action.h"
+#include "floe/base/Log.h"
 #include "floe/core/Node.h"
 
 namespace floe {
@@ -13,6 +14,11 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!action || !target) return;
+  if (action->getTarget() && action->getTarget() != target) {
+    // One action object keeps one node's state; run a clone() on the second node.
+    log("ActionManager: an action already running on another node is not started again");
+    return;
+  }
   auto it = targets_.find(target);
   if (it == targets_.end()) {
     Element e;
@@ -26,6 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     return;
   action->retain();
   it->second.actions.push_back(action);
+  if (updating_) addedThisFrame_.push_back(action);
   action->startWithTarget(target);
 }
 
@@ -127,24 +134,25 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
-  std::vector<std::pair<uint64_t, Node*>> order;
-  order.reserve(targets_.size());
-  for (auto& kv : targets_) order.emplace_back(kv.second.order, kv.first);
-  std::sort(order.begin(), order.end());
+  order_.clear();
+  for (auto& kv : targets_) order_.emplace_back(kv.second.order, kv.first);
+  std::sort(order_.begin(), order_.end());
 
   updating_ = true;
-  for (auto& [ord, target] : order) {
+  for (auto& [ord, target] : order_) {
     auto it = targets_.find(target);
     if (it == targets_.end() || it->second.order != ord || it->second.paused) continue;
-    // Snapshot: actions started during this frame begin stepping next frame, and an action
-    // may remove others (or its node) while it steps.
-    std::vector<Action*> running = it->second.actions;
-    for (Action* a : running) a->retain();
-    for (Action* a : running) {
+    // Snapshot: an action may remove others (or its node) while it steps.
+    running_.assign(it->second.actions.begin(), it->second.actions.end());
+    for (Action* a : running_) a->retain();
+    for (Action* a : running_) {
       auto cur = targets_.find(target);
       if (cur == targets_.end() || cur->second.paused) break;
       auto& v = cur->second.actions;
       if (std::find(v.begin(), v.end(), a) == v.end()) continue;
+      if (!addedThisFrame_.empty() &&
+          std::find(addedThisFrame_.begin(), addedThisFrame_.end(), a) != addedThisFrame_.end())
+        continue;
       a->step(dt);
       cur = targets_.find(target);
       if (cur == targets_.end()) break;
@@ -156,10 +164,13 @@ void ActionManager::update(float dt) {
         if (again != after.end()) detach(target, static_cast<size_t>(again - after.begin()));
       }
     }
-    for (Action* a : running) a->release();
+    for (Action* a : running_) a->release();
+    running_.clear();
   }
   updating_ = false;
+  addedThisFrame_.clear();
 
+  if (emptied_.empty()) return;
   std::vector<Node*> emptied;
   emptied.swap(emptied_);
   for (Node* n : emptied) {

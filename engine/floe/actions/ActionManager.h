@@ -47,6 +47,11 @@ class ActionManager : public Ref {
   uint64_t nextOrder_ = 0;
   bool updating_ = false;
   std::vector<Node*> emptied_;
+  // Added while a frame steps: they begin with the next frame, whatever their node's turn.
+  std::vector<Action*> addedThisFrame_;
+  // Kept between frames so stepping allocates nothing.
+  std::vector<std::pair<uint64_t, Node*>> order_;
+  std::vector<Action*> running_;
 };
 
 }  // namespace floe

@@ -1,0 +1,18 @@
+#pragma once
+// Every action of the engine in one include.
+#include "floe/actions/Action.h"
+#include "floe/actions/ActionManager.h"
+#include "floe/actions/Blink.h"
+#include "floe/actions/CallFunc.h"
+#include "floe/actions/DelayTime.h"
+#include "floe/actions/EaseActions.h"
+#include "floe/actions/FadeActions.h"
+#include "floe/actions/InstantActions.h"
+#include "floe/actions/MoveActions.h"
+#include "floe/actions/Repeat.h"
+#include "floe/actions/RotateActions.h"
+#include "floe/actions/ScaleActions.h"
+#include "floe/actions/Sequence.h"
+#include "floe/actions/Spawn.h"
+#include "floe/actions/Speed.h"
+#include "floe/actions/TintActions.h"
