@@ -11,11 +11,13 @@
 namespace floe {
 namespace {
 std::atomic<size_t> g_live{0};
+std::atomic<size_t> g_permanent{0};
 
 #ifdef FLOE_DEBUG
 struct LeakReport {
   ~LeakReport() {
-    size_t n = g_live.load();
+    size_t live = g_live.load(), permanent = g_permanent.load();
+    size_t n = live > permanent ? live - permanent : 0;
     if (n != 0) {
       std::fprintf(stderr, "floe: %zu Ref objects still alive at exit\n", n);
     }
@@ -45,6 +47,8 @@ Ref* Ref::autorelease() {
 }
 
 size_t Ref::liveCount() { return g_live.load(); }
+
+void Ref::excludeFromLeakReport(size_t count) { g_permanent += count; }
 
 AutoreleasePool& AutoreleasePool::instance() {
   static AutoreleasePool* pool = new AutoreleasePool();

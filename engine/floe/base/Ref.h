@@ -18,6 +18,9 @@ class Ref {
 
   // Number of Refs currently alive (a debug build reports leaks at exit from it).
   static size_t liveCount();
+  // Objects meant to live for the whole process (engine singletons' parts) are left out of
+  // the leak report at exit.
+  static void excludeFromLeakReport(size_t count);
 
  protected:
   Ref();

@@ -30,6 +30,7 @@ Director::Director() {
   scheduler_ = new Scheduler();
   actionManager_ = new ActionManager();
   eventDispatcher_ = new EventDispatcher();
+  Ref::excludeFromLeakReport(3);
   scheduler_->scheduleUpdate(actionManager_, kActionManagerPriority, false,
                              [am = actionManager_](float dt) { am->update(dt); });
   updateResolution();

@@ -176,6 +176,8 @@ class Node : public Ref {
   // Stops actions and callbacks of this node and its children (on removal with cleanup).
   virtual void cleanup();
   bool isRunning() const { return running_; }
+  // Paused by pause() (an exited node is not paused: it simply does not run).
+  bool isPaused() const { return paused_; }
 
   // --- Drawing --------------------------------------------------------------------------
   // Visits the subtree in draw order: children with negative z, this node, the others.
