@@ -15,14 +15,16 @@ class Texture2D;
 struct Vertex {
   float x = 0.f, y = 0.f;  // design units, world space
   Color4B color;           // tint × opacity (straight alpha)
-  float u = 0.f, v = 0.f;  // texture coordinates in [0, 1]
+  float u = 0.f, v = 0.f;  // texture coordinates in [0, 1], v = 0 at the top row
 };
 
+// Alpha: source over. Additive: source × source alpha added (glows, sparks). None: replaces.
 enum class BlendMode { Alpha, Additive, None };
 
 struct RenderStats {
-  size_t drawCalls = 0;
+  size_t drawCalls = 0;       // batches handed to the backend
   size_t triangles = 0;
+  size_t textureUploads = 0;  // textures sent to the backend this frame
 };
 
 class Renderer {
@@ -32,13 +34,24 @@ class Renderer {
   virtual void beginFrame(const Color4B& clearColor) = 0;
   virtual void endFrame() = 0;
 
-  // Draws indexed triangles; `texture` may be null for plain coloured geometry.
+  // Draws indexed triangles; `texture` may be null for plain coloured geometry. Consecutive
+  // calls with the same texture and blend mode may be merged into one draw call.
   virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                              const int* indices, size_t indexCount,
                              BlendMode mode = BlendMode::Alpha) = 0;
 
   // A solid rectangle (local coordinates) under a transform.
-  void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color4B& color);
+  void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color4B& color,
+                     BlendMode mode = BlendMode::Alpha);
+  // A textured quad: `texRect` in texture pixels (origin top-left) drawn over `rect` (local
+  // coordinates) under a transform.
+  void drawTexturedRect(Texture2D* texture, const AffineTransform& transform, const Rect& rect,
+                        const Rect& texRect, const Color4B& color,
+                        BlendMode mode = BlendMode::Alpha);
+
+  // A texture is going away (or its pixels changed): drop what was uploaded for it. `handle`
+  // is what this renderer stored on the texture.
+  virtual void releaseTextureHandle(Texture2D* texture, void* handle) = 0;
 
   const RenderStats& getStats() const { return stats_; }
   void resetStats() { stats_ = {}; }

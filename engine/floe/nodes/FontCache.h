@@ -1,0 +1,66 @@
+#pragma once
+// TrueType fonts for labels: each font file is read once (through FileUtils, so fonts inside
+// the asset root work wherever that root lives) and opened once per (pixel size, outline).
+// Font names resolve to usable files here, with the fallback chain
+//   requested file → FontFiles/Chinese.TTF → WenQuanYi Micro Hei → DejaVu Sans
+// and system font names through FontFiles/system-fonts.json ({"name": "file", ...}).
+// Main thread only.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+struct _TTF_Font;
+
+namespace floe {
+
+class FontCache {
+ public:
+  static FontCache* getInstance();
+  // Closes every font and shuts SDL_ttf down.
+  static void destroyInstance();
+
+  // Full path of a usable font for `fontFile`: the file itself, or (with a log line saying
+  // what was wrong) the first usable fallback. "" when no font at all can be opened.
+  std::string resolveFontFile(const std::string& fontFile);
+  // Full path of the font behind a system font name: the mapped file, the "default" entry for
+  // names the map lacks, a font file given by name, else the fallback chain.
+  std::string resolveSystemFont(const std::string& fontName);
+
+  // Null when the file cannot be opened. `pixelSize` is clamped to [1, 1000].
+  _TTF_Font* getFont(const std::string& fullPath, int pixelSize, int outline = 0);
+
+  size_t getOpenFontCount() const { return fonts_.size(); }
+
+ private:
+  FontCache() = default;
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  bool ensureInit();
+  // Whether the file opens as a font (cached per path).
+  bool isUsable(const std::string& fullPath);
+  std::string fallback(const std::string& missing, const char* why);
+  void loadSystemFontMap();
+
+  struct FontData {
+    std::vector<uint8_t> bytes;
+    bool usable = false;
+  };
+  bool ttfStarted_ = false;
+  std::unordered_map<std::string, std::shared_ptr<FontData>> files_;
+  std::map<std::tuple<std::string, int, int>, _TTF_Font*> fonts_;
+  std::unordered_map<std::string, std::string> systemFonts_;
+  std::string systemFontsRoot_;  // asset root the map was read from
+  bool systemFontsLoaded_ = false;
+  std::unordered_set<std::string> reported_;  // fallbacks already logged
+};
+
+}  // namespace floe

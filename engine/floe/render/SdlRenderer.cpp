@@ -1,0 +1,592 @@
+#include "floe/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "floe/base/Log.h"
+#include "floe/core/Director.h"
+#include "floe/render/Image.h"
+#include "floe/render/Texture2D.h"
+
+namespace floe {
+namespace {
+// Stored on a texture this renderer could not upload, so it is not retried every frame.
+void* const kFailedUpload = reinterpret_cast<void*>(uintptr_t(1));
+// Software blits are fastest when textures share the surface's layout.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Corners closer than this (pixels) are taken to be on one line.
+constexpr float kSnap = 0.01f;
+
+bool same(float a, float b) { return std::fabs(a - b) < kSnap; }
+
+// SDL's software renderer turns two triangles forming an axis-aligned rectangle into a
+// pixel-exact copy, but only when they share the top-left/bottom-right diagonal (otherwise it
+// rasterises them, up to a texel off), and it copies texture coordinates turned by 90° as if
+// they were not turned. This pass snaps such rectangles to exact corners and splits them along
+// that diagonal (the picture is the same, only exact), and reports the pairs whose texture
+// coordinates are turned (offsets of their first index), to be drawn from an upright copy.
+// SDL takes whole texels from texture coordinates by truncation: a coordinate meant to be on
+// a texel boundary (k / size, rarely exact in float) must not land just below it.
+float onTexel(float coord, int size) {
+  const float texels = coord * float(size);
+  const float k = std::round(texels);
+  if (std::fabs(texels - k) > kSnap) return coord;
+  float c = k / float(size);
+  while (c * float(size) < k) c = std::nextafter(c, 2.f);
+  return c;
+}
+
+void prepareRectangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
+                       std::vector<size_t>* turned, int texW, int texH) {
+  for (size_t t = 0; t + 6 <= indices.size(); t += 6) {
+    int* p = &indices[t];
+    int shared[2] = {-1, -1}, n = 0, a = -1, b = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (p[i] == p[3] || p[i] == p[4] || p[i] == p[5]) {
+        if (n < 2) shared[n] = p[i];
+        ++n;
+      } else {
+        a = p[i];
+      }
+    }
+    if (n != 2 || a < 0 || shared[0] == shared[1]) continue;
+    for (int i = 3; i < 6; ++i)
+      if (p[i] != shared[0] && p[i] != shared[1]) b = p[i];
+    if (b < 0 || b == a) continue;
+    SDL_Vertex& s0 = vertices[size_t(shared[0])];
+    SDL_Vertex& s1 = vertices[size_t(shared[1])];
+    SDL_Vertex& va = vertices[size_t(a)];
+    SDL_Vertex& vb = vertices[size_t(b)];
+    // The other two corners: one shares x with s0 and y with s1, the other the reverse.
+    SDL_Vertex* withS0x;
+    SDL_Vertex* withS1x;
+    auto corner = [&](const SDL_Vertex& v, const SDL_Vertex& x, const SDL_Vertex& y) {
+      return same(v.position.x, x.position.x) && same(v.position.y, y.position.y);
+    };
+    if (corner(va, s0, s1) && corner(vb, s1, s0)) {
+      withS0x = &va;
+      withS1x = &vb;
+    } else if (corner(vb, s0, s1) && corner(va, s1, s0)) {
+      withS0x = &vb;
+      withS1x = &va;
+    } else {
+      continue;
+    }
+    if (same(s0.position.x, s1.position.x) || same(s0.position.y, s1.position.y)) continue;
+    // SDL truncates a copy's float rectangle to whole pixels, position and size apart, so
+    // neighbours could gap or overlap; corners on whole pixels cover what pixel-centre sampling
+    // covers and make neighbours meet exactly.
+    s0.position = SDL_FPoint{std::floor(s0.position.x + 0.5f), std::floor(s0.position.y + 0.5f)};
+    s1.position = SDL_FPoint{std::floor(s1.position.x + 0.5f), std::floor(s1.position.y + 0.5f)};
+    withS0x->position = SDL_FPoint{s0.position.x, s1.position.y};
+    withS1x->position = SDL_FPoint{s1.position.x, s0.position.y};
+    if (texW > 0 && texH > 0) {
+      for (SDL_Vertex* v : {&s0, &s1, &va, &vb}) {
+        v->tex_coord.x = onTexel(v->tex_coord.x, texW);
+        v->tex_coord.y = onTexel(v->tex_coord.y, texH);
+      }
+    }
+    const bool mainDiagonal = (s1.position.x > s0.position.x) == (s1.position.y > s0.position.y);
+    if (!mainDiagonal) {
+      const int s0i = shared[0], s1i = shared[1];
+      p[0] = a;
+      p[1] = s0i;
+      p[2] = b;
+      p[3] = a;
+      p[4] = b;
+      p[5] = s1i;
+    }
+    // Along the vertical edge s0 -> withS0x only v may change, unless the picture is turned.
+    if (turned && std::fabs(withS0x->tex_coord.x - s0.tex_coord.x) > 1e-6f) turned->push_back(t);
+  }
+}
+
+SDL_BlendMode toSDL(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+      return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha:
+    default:
+      return SDL_BLENDMODE_BLEND;
+  }
+}
+}  // namespace
+
+struct SdlRenderer::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool ownsVideo = false;
+
+  bool explicitView = false;
+  AffineTransform explicitTransform;
+  AffineTransform view;
+
+  // The batch being collected; reused from frame to frame.
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  Texture2D* batchTexture = nullptr;
+  SDL_Texture* batchHandle = nullptr;
+  BlendMode batchMode = BlendMode::Alpha;
+
+  // Plain coloured geometry is drawn with one white texel: SDL's software path blends
+  // untextured triangles less exactly than textured ones.
+  SDL_Texture* white = nullptr;
+
+  bool software = false;
+
+  std::unordered_set<Texture2D*> uploaded;
+  std::vector<uint8_t> convertBuffer;
+  bool loggedBadIndex = false;
+
+  // One call's geometry in target pixels, before it joins the batch.
+  std::vector<SDL_Vertex> callVertices;
+  std::vector<int> callIndices;
+  std::vector<size_t> turned;
+
+  // Upright copies of turned texture regions (software renderer only), by texture and the
+  // texel positions of the region's top-left, top-right and bottom-left corners on screen.
+  struct UprightKey {
+    Texture2D* texture;
+    int c[6];
+    bool operator==(const UprightKey& o) const {
+      return texture == o.texture && std::equal(c, c + 6, o.c);
+    }
+  };
+  struct UprightHash {
+    size_t operator()(const UprightKey& k) const {
+      size_t h = std::hash<const void*>()(k.texture);
+      for (int v : k.c) h = h * 1000003u ^ std::hash<int>()(v);
+      return h;
+    }
+  };
+  std::unordered_map<UprightKey, SDL_Texture*, UprightHash> upright;
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  impl_->view = getViewTransform();
+  impl_->white =
+      SDL_CreateTexture(impl_->renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (impl_->white) {
+    const Uint32 white = 0xFFFFFFFFu;
+    SDL_UpdateTexture(impl_->white, nullptr, &white, 4);
+    SDL_SetTextureScaleMode(impl_->white, SDL_ScaleModeNearest);
+  } else {
+    log("SdlRenderer: cannot make the white texel: %s", SDL_GetError());
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl_->renderer, &info) == 0)
+    impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0 || width > Image::kMaxDimension ||
+      height > Image::kMaxDimension) {
+    log("SdlRenderer: invalid off-screen size %d x %d", width, height);
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+  if (!impl->surface) {
+    log("SdlRenderer: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    log("SdlRenderer: cannot make a software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(impl->surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width,
+                                                       int height,
+                                                       const WindowOptions& options) {
+  if (width <= 0 || height <= 0) {
+    log("SdlRenderer: invalid window size %d x %d", width, height);
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log("SdlRenderer: cannot start SDL video: %s", SDL_GetError());
+      return nullptr;
+    }
+    impl->ownsVideo = true;
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
+  if (!impl->window) {
+    log("SdlRenderer: cannot open a window: %s", SDL_GetError());
+    if (impl->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  if (!options.software) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED;
+    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+    if (!impl->renderer) log("SdlRenderer: no accelerated renderer (%s); using software", SDL_GetError());
+  }
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    log("SdlRenderer: cannot make a renderer: %s", SDL_GetError());
+    SDL_DestroyWindow(impl->window);
+    if (impl->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+SdlRenderer::~SdlRenderer() {
+  // SDL frees its textures with the renderer; the textures must forget them.
+  for (Texture2D* t : impl_->uploaded) t->forgetRenderer(this);
+  impl_->uploaded.clear();
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRenderer::isOffscreen() const { return impl_->surface != nullptr; }
+SDL_Window* SdlRenderer::getWindow() const { return impl_->window; }
+SDL_Renderer* SdlRenderer::getSDLRenderer() const { return impl_->renderer; }
+
+int SdlRenderer::getTargetWidth() const {
+  if (impl_->surface) return impl_->surface->w;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return w;
+}
+
+int SdlRenderer::getTargetHeight() const {
+  if (impl_->surface) return impl_->surface->h;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return h;
+}
+
+void SdlRenderer::setViewTransform(const AffineTransform& designToPixel) {
+  impl_->explicitView = true;
+  impl_->explicitTransform = designToPixel;
+}
+
+void SdlRenderer::useDirectorView() { impl_->explicitView = false; }
+
+AffineTransform SdlRenderer::getViewTransform() const {
+  if (impl_->explicitView) return impl_->explicitTransform;
+  const Director* d = Director::getInstance();
+  const Size& frame = d->getFrameSize();
+  const Size& win = d->getWinSize();
+  const float sx = d->getScaleX(), sy = d->getScaleY();
+  const Vec2 o = d->getVisibleOrigin();
+  // Letterbox bars (SHOW_ALL) centre the design area in the frame.
+  const float offX = (frame.width - win.width * sx) / 2.f;
+  const float offY = (frame.height - win.height * sy) / 2.f;
+  const float th = float(getTargetHeight());
+  // A target larger than the frame (high-density window) scales the whole picture.
+  const float kx = frame.width > 0.f ? float(getTargetWidth()) / frame.width : 1.f;
+  const float ky = frame.height > 0.f ? th / frame.height : 1.f;
+  AffineTransform t;
+  t.a = sx * kx;
+  t.b = 0.f;
+  t.c = 0.f;
+  t.d = -sy * ky;
+  t.tx = (offX - o.x * sx) * kx;
+  t.ty = th - (offY - o.y * sy) * ky;
+  return t;
+}
+
+void SdlRenderer::beginFrame(const Color4B& c) {
+  impl_->vertices.clear();
+  impl_->indices.clear();
+  impl_->batchTexture = nullptr;
+  impl_->batchHandle = nullptr;
+  impl_->view = getViewTransform();
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+  // The target holds premultiplied colour.
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(impl_->renderer, Uint8(c.r * c.a / 255), Uint8(c.g * c.a / 255),
+                         Uint8(c.b * c.a / 255), c.a);
+  SDL_RenderClear(impl_->renderer);
+}
+
+void SdlRenderer::endFrame() {
+  flush();
+  if (impl_->window) {
+    SDL_RenderPresent(impl_->renderer);
+  } else {
+    SDL_RenderFlush(impl_->renderer);
+  }
+}
+
+void* SdlRenderer::uploadTexture(Texture2D* texture) {
+  const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  void* handle = kFailedUpload;
+  if (!t) {
+    log("SdlRenderer: cannot upload a %d x %d texture (%s): %s", w, h,
+        texture->getPath().c_str(), SDL_GetError());
+  } else {
+    impl_->convertBuffer.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(), w * 4,
+                          kPixelFormat, impl_->convertBuffer.data(), w * 4) != 0 ||
+        SDL_UpdateTexture(t, nullptr, impl_->convertBuffer.data(), w * 4) != 0) {
+      log("SdlRenderer: cannot fill a texture (%s): %s", texture->getPath().c_str(),
+          SDL_GetError());
+      SDL_DestroyTexture(t);
+    } else {
+      handle = t;
+      ++stats_.textureUploads;
+    }
+  }
+  texture->setRendererHandle(this, handle);
+  impl_->uploaded.insert(texture);
+  return handle;
+}
+
+void SdlRenderer::releaseTextureHandle(Texture2D* texture, void* handle) {
+  // The batch may still refer to it.
+  if (texture == impl_->batchTexture) flush();
+  impl_->uploaded.erase(texture);
+  if (handle && handle != kFailedUpload) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+  for (auto it = impl_->upright.begin(); it != impl_->upright.end();) {
+    if (it->first.texture == texture) {
+      SDL_DestroyTexture(it->second);
+      it = impl_->upright.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                                const int* indices, size_t indexCount, BlendMode mode) {
+  if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
+  Impl& m = *impl_;
+  const size_t triIndices = indexCount - indexCount % 3;
+  for (size_t i = 0; i < triIndices; ++i) {
+    if (indices[i] < 0 || size_t(indices[i]) >= vertexCount) {
+      if (!m.loggedBadIndex) {
+        log("SdlRenderer: index %d out of %zu vertices; geometry dropped", indices[i], vertexCount);
+        m.loggedBadIndex = true;
+      }
+      return;
+    }
+  }
+  SDL_Texture* handle = m.white;
+  if (texture) {
+    void* h = texture->getRendererHandle(this);
+    if (!h) h = uploadTexture(texture);
+    if (h == kFailedUpload) return;
+    handle = static_cast<SDL_Texture*>(h);
+  }
+  if (!handle) return;
+
+  // Opaque pictures not faded need no blending, which the software path does per pixel.
+  if (mode == BlendMode::Alpha && texture && texture->isOpaque()) {
+    bool faded = false;
+    for (size_t i = 0; i < vertexCount && !faded; ++i) faded = vertices[i].color.a != 255;
+    if (!faded) mode = BlendMode::None;
+  }
+
+  const AffineTransform& v = m.view;
+  m.callVertices.clear();
+  m.callIndices.assign(indices, indices + triIndices);
+  for (size_t i = 0; i < vertexCount; ++i) {
+    const Vertex& in = vertices[i];
+    SDL_Vertex out;
+    out.position.x = v.a * in.x + v.c * in.y + v.tx;
+    out.position.y = v.b * in.x + v.d * in.y + v.ty;
+    out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+    out.tex_coord.x = texture ? in.u : 0.5f;
+    out.tex_coord.y = texture ? in.v : 0.5f;
+    m.callVertices.push_back(out);
+  }
+  stats_.triangles += triIndices / 3;
+
+  if (!m.software) {
+    appendToBatch(texture, handle, mode, m.callVertices.data(), m.callVertices.size(),
+                  m.callIndices.data(), m.callIndices.size());
+    return;
+  }
+  m.turned.clear();
+  prepareRectangles(m.callVertices, m.callIndices, texture ? &m.turned : nullptr,
+                    texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0);
+  size_t start = 0;
+  for (size_t t : m.turned) {
+    if (t > start)
+      appendToBatch(texture, handle, mode, m.callVertices.data(), m.callVertices.size(),
+                    m.callIndices.data() + start, t - start);
+    drawTurnedRectangle(texture, handle, mode, &m.callIndices[t]);
+    start = t + 6;
+  }
+  if (start < m.callIndices.size())
+    appendToBatch(texture, handle, mode, m.callVertices.data(), m.callVertices.size(),
+                  m.callIndices.data() + start, m.callIndices.size() - start);
+}
+
+void SdlRenderer::appendToBatch(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+                                const SDL_Vertex* vertices, size_t vertexCount,
+                                const int* indices, size_t indexCount) {
+  Impl& m = *impl_;
+  if (handle != m.batchHandle || mode != m.batchMode) {
+    flush();
+    m.batchTexture = texture;
+    m.batchHandle = handle;
+    m.batchMode = mode;
+  }
+  const int base = int(m.vertices.size());
+  m.vertices.insert(m.vertices.end(), vertices, vertices + vertexCount);
+  for (size_t i = 0; i < indexCount; ++i) m.indices.push_back(base + indices[i]);
+}
+
+void SdlRenderer::drawTurnedRectangle(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+                                      const int* pair) {
+  Impl& m = *impl_;
+  // The four corners on screen.
+  const SDL_Vertex* tl = nullptr;
+  const SDL_Vertex* tr = nullptr;
+  const SDL_Vertex* br = nullptr;
+  const SDL_Vertex* bl = nullptr;
+  float minX = 1e30f, minY = 1e30f;
+  for (int i = 0; i < 6; ++i) {
+    const SDL_FPoint& p = m.callVertices[size_t(pair[i])].position;
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+  }
+  for (int i = 0; i < 6; ++i) {
+    const SDL_Vertex& c = m.callVertices[size_t(pair[i])];
+    const bool left = c.position.x == minX, top = c.position.y == minY;
+    (top ? (left ? tl : tr) : (left ? bl : br)) = &c;
+  }
+  const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+  SDL_Texture* upright = nullptr;
+  if (tl && tr && br && bl) {
+    // Texel positions of the corners; a region not on whole texels keeps SDL's rasteriser.
+    float c[6] = {tl->tex_coord.x * tw, tl->tex_coord.y * th, tr->tex_coord.x * tw,
+                  tr->tex_coord.y * th, bl->tex_coord.x * tw, bl->tex_coord.y * th};
+    int texels[6];
+    bool whole = true;
+    for (int i = 0; i < 6; ++i) {
+      texels[i] = int(std::lround(c[i]));
+      whole = whole && std::fabs(c[i] - float(texels[i])) < kSnap;
+    }
+    if (whole) upright = uprightCopy(texture, texels);
+  }
+  if (!upright) {
+    // Unpaired triangles: SDL rasterises them (nearly exact) instead of copying them wrong.
+    SDL_Vertex loose[6];
+    for (int i = 0; i < 6; ++i) loose[i] = m.callVertices[size_t(pair[i])];
+    static const int kLoose[6] = {0, 1, 2, 3, 4, 5};
+    appendToBatch(texture, handle, mode, loose, 6, kLoose, 6);
+    return;
+  }
+  SDL_Vertex quad[4] = {*tl, *tr, *br, *bl};
+  quad[0].tex_coord = SDL_FPoint{0.f, 0.f};
+  quad[1].tex_coord = SDL_FPoint{1.f, 0.f};
+  quad[2].tex_coord = SDL_FPoint{1.f, 1.f};
+  quad[3].tex_coord = SDL_FPoint{0.f, 1.f};
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  appendToBatch(texture, upright, mode, quad, 4, kQuad, 6);
+}
+
+SDL_Texture* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
+  Impl& m = *impl_;
+  Impl::UprightKey key{texture, {}};
+  std::copy_n(c, 6, key.c);
+  auto found = m.upright.find(key);
+  if (found != m.upright.end()) return found->second;
+  // Screen x runs from the top-left corner's texel to the top-right one's, y to the
+  // bottom-left one's; one of each pair of steps is zero for a turned region.
+  const int dxU = c[2] - c[0], dxV = c[3] - c[1];
+  const int dyU = c[4] - c[0], dyV = c[5] - c[1];
+  const int w = std::abs(dxU) + std::abs(dxV), h = std::abs(dyU) + std::abs(dyV);
+  const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+  if (w <= 0 || h <= 0 || w > tw + th || h > tw + th) return nullptr;
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  const uint8_t* src = texture->getPixels().data();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float fx = (x + 0.5f) / float(w), fy = (y + 0.5f) / float(h);
+      int su = int(std::floor(float(c[0]) + fx * float(dxU) + fy * float(dyU)));
+      int sv = int(std::floor(float(c[1]) + fx * float(dxV) + fy * float(dyV)));
+      su = std::clamp(su, 0, tw - 1);
+      sv = std::clamp(sv, 0, th - 1);
+      std::copy_n(src + (size_t(sv) * size_t(tw) + size_t(su)) * 4, 4,
+                  px.data() + (size_t(y) * size_t(w) + size_t(x)) * 4);
+    }
+  }
+  SDL_Texture* t = SDL_CreateTexture(m.renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  m.convertBuffer.resize(px.size());
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4, kPixelFormat,
+                        m.convertBuffer.data(), w * 4) != 0 ||
+      SDL_UpdateTexture(t, nullptr, m.convertBuffer.data(), w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  ++stats_.textureUploads;
+  m.upright.emplace(key, t);
+  return t;
+}
+
+void SdlRenderer::flush() {
+  Impl& m = *impl_;
+  if (m.indices.empty()) return;
+  const SDL_BlendMode blend = toSDL(m.batchMode);
+  if (m.batchHandle) {
+    SDL_SetTextureBlendMode(m.batchHandle, blend);
+    if (m.batchTexture) {
+      SDL_SetTextureScaleMode(m.batchHandle, m.batchTexture->isAntiAlias()
+                                                 ? SDL_ScaleModeLinear
+                                                 : SDL_ScaleModeNearest);
+    }
+  } else {
+    SDL_SetRenderDrawBlendMode(m.renderer, blend);
+  }
+  if (SDL_RenderGeometry(m.renderer, m.batchHandle, m.vertices.data(), int(m.vertices.size()),
+                         m.indices.data(), int(m.indices.size())) != 0) {
+    log("SdlRenderer: drawing failed: %s", SDL_GetError());
+  }
+  ++stats_.drawCalls;
+  m.vertices.clear();
+  m.indices.clear();
+}
+
+Image* SdlRenderer::newImage() {
+  flush();
+  const int w = getTargetWidth(), h = getTargetHeight();
+  if (w <= 0 || h <= 0) return nullptr;
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) !=
+      0) {
+    log("SdlRenderer: cannot read the target's pixels: %s", SDL_GetError());
+    return nullptr;
+  }
+  auto* image = new Image();
+  if (!image->initWithRawData(std::move(px), w, h, true)) {
+    image->release();
+    return nullptr;
+  }
+  return image;
+}
+
+Image* SdlRenderer::readPixels() {
+  Image* image = newImage();
+  if (image) image->autorelease();
+  return image;
+}
+
+}  // namespace floe
