@@ -38,7 +38,8 @@ class RenderTexture : public Ref {
   void visit(Node* node, const AffineTransform& parentTransform = AffineTransform::identity());
   void end();
 
-  // The picture (straight alpha), owned by the caller (reference count 1); null on failure.
+  // The picture, owned by the caller (reference count 1); null on failure. Its pixels are
+  // premultiplied (hasPremultipliedAlpha() is true); Image::saveToFile writes straight alpha.
   Image* newImage();
   // Writes the picture as PNG with alpha on a worker thread. Relative paths go under the
   // writable path. Returns false (callback not run) when there is no picture to save.
