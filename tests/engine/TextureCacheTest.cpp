@@ -10,6 +10,7 @@
 #include "floe/render/Image.h"
 #include "floe/render/Texture2D.h"
 #include "floe/render/TextureCache.h"
+#include "floe/render/WorkerQueue.h"
 #include "support/LogCapture.h"
 
 using floe::Texture2D;
@@ -126,6 +127,25 @@ TEST_F(TextureCacheTest, UnboundAsyncLoadsNeverCallBack) {
   deliver();
   deliver();
   EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureCacheTest, InlineWorkersDeliverInTheNextFrameEveryTime) {
+  floe::WorkerQueue::setRunInline(true);
+  std::vector<uint64_t> frames;
+  auto* d = floe::Director::getInstance();
+  cache()->addImageAsync("src/arrow.png", [&](Texture2D* t) {
+    EXPECT_NE(t, nullptr);
+    frames.push_back(d->getTotalFrames());
+  });
+  uint64_t posted = d->getTotalFrames();
+  d->advance(1.0 / 60.0);
+  floe::WorkerQueue::setRunInline(false);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], posted);  // delivered in the first frame after the request
 }
 
 }  // namespace

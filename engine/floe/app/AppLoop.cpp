@@ -15,6 +15,7 @@
 
 #include "floe/app/Application.h"
 #include "floe/app/HeadlessScript.h"
+#include "floe/render/WorkerQueue.h"
 #include "floe/app/SceneDump.h"
 #include "floe/audio/AudioEngine.h"
 #include "floe/base/Log.h"
@@ -467,6 +468,8 @@ int AppLoop::run(const RunOptions& options) {
   if (!options.title.empty()) app->title_ = options.title;
   if (headless || options.hasSeed) randomSeed(options.seed);
   AudioEngine::setBackendKind(headless ? AudioBackendKind::Silent : AudioBackendKind::Automatic);
+  // Decoding and file writing finish in a known frame, so a seed and a script replay exactly.
+  WorkerQueue::setRunInline(headless);
   app->initGLContextAttrs();
 
   bool ownsVideo = false;

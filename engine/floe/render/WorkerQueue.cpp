@@ -2,7 +2,15 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 namespace floe {
+namespace {
+std::atomic<bool> g_runInline{false};
+}  // namespace
+
+void WorkerQueue::setRunInline(bool inlineJobs) { g_runInline = inlineJobs; }
+bool WorkerQueue::isRunInline() { return g_runInline.load(); }
 
 WorkerQueue::WorkerQueue(std::string name) : name_(std::move(name)) {}
 
@@ -17,6 +25,12 @@ WorkerQueue::~WorkerQueue() {
 }
 
 void WorkerQueue::post(std::function<void()> job) {
+  if (g_runInline.load()) {
+    // Earlier jobs first, so the order stays that of posting.
+    waitIdle();
+    job();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (quit_) return;

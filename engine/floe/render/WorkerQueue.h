@@ -20,6 +20,10 @@ class WorkerQueue {
   WorkerQueue& operator=(const WorkerQueue&) = delete;
 
   void post(std::function<void()> job);
+  // Process-wide: jobs run at once on the posting thread instead of a worker, so results
+  // reach the main thread in the same frame every run (headless runs are repeatable).
+  static void setRunInline(bool inlineJobs);
+  static bool isRunInline();
   // Blocks until every job posted so far has finished.
   void waitIdle();
 
