@@ -239,6 +239,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
     if (!impl->renderer) log("SdlRenderer: no accelerated renderer (%s); using software", SDL_GetError());
   }
+  if (options.software) {
+    // Otherwise SDL presents the software window through an OpenGL texture, loading a GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->renderer) {
     log("SdlRenderer: cannot make a renderer: %s", SDL_GetError());
