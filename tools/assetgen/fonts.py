@@ -1,6 +1,7 @@
 """The game's font files, copied from the installed Debian font packages.
 
-FontFiles/AGENCYB.TTF     numbers and Latin display text (DejaVu Sans Condensed Bold)
+FontFiles/AGENCYB.TTF     numbers and Latin display text (Liberation Sans Narrow Bold: narrow
+                          like the display face the layouts were drawn for)
 FontFiles/Chinese.TTF     Chinese together with Latin and digits (WenQuanYi Micro Hei; the
                           file is a TrueType collection, fonts are read by content)
 FontFiles/system-fonts.json
@@ -15,8 +16,8 @@ import struct
 FONTS = [
     {
         "path": "FontFiles/AGENCYB.TTF",
-        "source": "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
-        "package": "fonts-dejavu-core",
+        "source": "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf",
+        "package": "fonts-liberation",
         "licence": "FontFiles/AGENCYB.TTF.LICENSE.txt",
         "use": "numbers and Latin display text; the language font for English",
     },
