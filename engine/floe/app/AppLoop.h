@@ -1,0 +1,50 @@
+#pragma once
+// The application loop: runs the registered Application (floe/app/Application.h) on the
+// calling thread until it ends.
+//
+// Window mode: an SDL window fitted to the screen with the design aspect ratio, resizable
+// (the Director's frame size follows it), 60 frames a second on the wall clock; the left mouse
+// button is the single touch; typed text goes to the focused text field; minimise / restore
+// send the application to the background and back; closing the window calls the exit handler.
+//
+// Headless mode: an off-screen software target, the virtual clock, silent audio, and the input
+// script of floe/app/HeadlessScript.h. Nothing reads the wall clock, so the same seed and
+// script give the same dumps and pictures.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "floe/app/RunOptions.h"
+
+namespace floe {
+
+class AppLoop {
+ public:
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitFailure = 1;  // no application, no target, launch or command failed
+  static constexpr int kExitUsage = 2;    // bad option or script
+
+  // Returns the exit status. Refused (kExitFailure) while a loop already runs.
+  static int run(const RunOptions& options);
+  static bool isRunning();
+  static bool isHeadless();
+
+  // What closing the window (or the system's quit request) does; null restores the default,
+  // quit(). The handler stays set across runs.
+  static void setExitHandler(std::function<void()> handler);
+  // Ends the loop after the current frame (or command of a script).
+  static void quit();
+
+  // Used by Application::setWindowTitle.
+  static void applyWindowTitle(const std::string& title);
+};
+
+// The loop with these options.
+int runApplication(const RunOptions& options);
+// Parses the arguments (no program name) and runs; a bad option logs the reason and the usage
+// and returns AppLoop::kExitUsage.
+int runApplication(const std::vector<std::string>& args);
+// main()'s arguments.
+int runApplication(int argc, char** argv);
+
+}  // namespace floe

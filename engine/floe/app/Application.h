@@ -1,0 +1,59 @@
+#pragma once
+// The application a program (or the game library) provides: one instance per process,
+// registered by its constructor, run by the application loop (floe/app/AppLoop.h).
+#include <string>
+
+#include "floe/app/RunOptions.h"
+
+namespace floe {
+
+// What the application asks of the drawing surface. The SDL renderers need none of it; it is
+// kept so an application states its needs in one place, as it would for a GPU context.
+struct GLContextAttrs {
+  int redBits = 8;
+  int greenBits = 8;
+  int blueBits = 8;
+  int alphaBits = 8;
+  int depthBits = 24;
+  int stencilBits = 8;
+};
+
+class Application {
+ public:
+  // The registered application, or null.
+  static Application* getInstance();
+
+  // Registers this instance; while another one is registered, this one is not (logged).
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Called first by the loop, before the target exists; typically calls setGLContextAttrs.
+  virtual void initGLContextAttrs() {}
+  // The target exists and the Director knows its size: set the design resolution, run the
+  // first scene. Returning false ends the run with a failure.
+  virtual bool applicationDidFinishLaunching() = 0;
+  // The platform sent the application away (window minimised, activity paused); the loop stops
+  // the Director's frames after this returns.
+  virtual void applicationDidEnterBackground() = 0;
+  // The application is coming back; the loop starts the frames again after this returns.
+  virtual void applicationWillEnterForeground() = 0;
+
+  static void setGLContextAttrs(const GLContextAttrs& attrs);
+  static const GLContextAttrs& getGLContextAttrs();
+
+  // The options of the current (or last) run: headless, seed, language, folders.
+  const RunOptions& getRunOptions() const { return options_; }
+
+  // The window's title (applies at once when the window exists; headless runs keep it only).
+  void setWindowTitle(const std::string& title);
+  const std::string& getWindowTitle() const { return title_; }
+
+ private:
+  friend class AppLoop;
+  RunOptions options_;
+  std::string title_ = "floe";
+};
+
+}  // namespace floe

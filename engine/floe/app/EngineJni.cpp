@@ -1,0 +1,43 @@
+#include "floe/app/EngineJni.h"
+
+#include <string>
+#include <vector>
+
+#include "floe/app/AppLoop.h"
+#include "floe/base/Log.h"
+#include "floe/platform/JniHelper.h"
+
+namespace floe {
+namespace app {
+
+jint onJniLoad(JavaVM* vm) {
+  JniHelper::setJavaVM(vm);
+  return JNI_VERSION_1_6;
+}
+
+}  // namespace app
+}  // namespace floe
+
+extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass, jobjectArray args) {
+  using floe::JniHelper;
+  if (!JniHelper::getJavaVM()) {
+    // Loaded without JNI_OnLoad calling onJniLoad: the caller's VM is the one.
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) == JNI_OK) JniHelper::setJavaVM(vm);
+  }
+  std::vector<std::string> arguments;
+  const jsize count = args ? env->GetArrayLength(args) : 0;
+  arguments.reserve(static_cast<size_t>(count));
+  for (jsize i = 0; i < count; ++i) {
+    auto item = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+    if (JniHelper::clearException(env, "Engine.runLoop arguments"))
+      return floe::AppLoop::kExitUsage;
+    if (!item) {
+      floe::log("Engine.runLoop: argument %d is null", static_cast<int>(i));
+      return floe::AppLoop::kExitUsage;
+    }
+    arguments.push_back(JniHelper::jstring2string(env, item));
+    env->DeleteLocalRef(item);
+  }
+  return floe::runApplication(arguments);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The engine's side of the Java entry: class floe.Engine (engine/java/floe/Engine.java) has one
+// native method, runLoop(String[] args), implemented here as Java_floe_Engine_runLoop. It parses
+// the same options as a desktop program and runs the registered Application on the calling
+// Java thread until the loop ends, returning its exit status.
+//
+// The library that holds the Application owns JNI_OnLoad; it calls onJniLoad from there.
+#include <jni.h>
+
+namespace floe {
+namespace app {
+
+// Keeps the VM for JniHelper. Returns the JNI version the library needs, for JNI_OnLoad to
+// return.
+jint onJniLoad(JavaVM* vm);
+
+}  // namespace app
+}  // namespace floe
+
+extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass cls,
+                                                          jobjectArray args);
