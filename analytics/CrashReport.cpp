@@ -78,4 +78,5 @@ extern "C" void logger_enableCrashReport(void) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
   for (int sig : kSignals) sigaction(sig, &action, nullptr);
+  floe::log("analytics: crash reports go to %s", gReportPath);
 }

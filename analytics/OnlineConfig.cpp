@@ -57,6 +57,7 @@ std::map<std::string, std::string> loadParams(const std::string& path) {
     }
     params[std::string(it->name.GetString(), it->name.GetStringLength())] = valueText(it->value);
   }
+  floe::log("analytics: %zu online parameters from %s", params.size(), path.c_str());
   return params;
 }
 

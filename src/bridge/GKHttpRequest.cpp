@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bridge/GKImageHelper.h"
@@ -54,11 +55,14 @@ void GKHttpRequest::downloadImageCallback(floe::HttpClient*, floe::HttpResponse*
   }
   // The path is settled here: the worker touches nothing but its own copies.
   const std::string path = GKImageHelper::GetGKImagePath(fileName);
-  std::thread([body, path, written] {
+  // The callback is handed on, not copied: the game state it holds is made, run and destroyed
+  // on the main thread only.
+  std::thread([body, path, written = written]() mutable {
     const int size = body->size() > 0x7fffffff ? 0 : static_cast<int>(body->size());
     const bool ok = GKImageHelper::SaveImageFileTo(body->data(), size, path);
-    floe::Director::getInstance()->getScheduler()->performFunctionInMainThread([ok, written] {
-      if (ok && written) written();
-    });
+    floe::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [ok, written = std::move(written)] {
+          if (ok && written) written();
+        });
   }).detach();
 }

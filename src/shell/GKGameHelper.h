@@ -67,6 +67,9 @@ class GKGameHelper : public floe::Ref {
   void saveLayerAsImage(floe::Node* node, const std::function<void(const std::string&)>& done);
 
   // --- Avatars ---
+  // The picture at path (an animated GIF, or a still PNG or JPEG, typed by content) stretched
+  // to the size of the default avatar "GameScene_AvatarDefault.png"; that avatar itself when
+  // the file is none of these or cannot be decoded. Never null.
   floe::Sprite* getUserIcon(const std::string& path);
 
   // --- Overlays, counted per node ---

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +162,31 @@ class LocalHttpServer {
   std::thread thread_;
 };
 
+// Notes the threads on which copies of a callback are made, moved and dropped: the game state
+// such a callback holds may be touched on the main thread only.
+class ThreadTrail {
+ public:
+  ThreadTrail() : seen_(std::make_shared<Seen>()) {}
+  ThreadTrail(const ThreadTrail& other) : seen_(other.seen_) { note(); }
+  ThreadTrail& operator=(const ThreadTrail&) = delete;
+  ~ThreadTrail() { note(); }
+  std::set<std::thread::id> threads() const {
+    std::lock_guard<std::mutex> lock(seen_->mutex);
+    return seen_->threads;
+  }
+
+ private:
+  struct Seen {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+  };
+  void note() const {
+    std::lock_guard<std::mutex> lock(seen_->mutex);
+    seen_->threads.insert(std::this_thread::get_id());
+  }
+  std::shared_ptr<Seen> seen_;
+};
+
 class GKHttpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -215,13 +242,17 @@ TEST_F(GKHttpRequestTest, PicturesAreWrittenAndTypedByContent) {
                         {"/j", "OnlineAD_Image_3", &jpg, GKImageHelper::kPngOrJpeg}};
   int done = 0;
   const auto mainThread = std::this_thread::get_id();
+  ThreadTrail trail;
   for (const Case& c : cases) {
-    GKHttpRequest::GetInstance()->downloadImage(server.url(c.path), c.name, [&] {
+    GKHttpRequest::GetInstance()->downloadImage(server.url(c.path), c.name, [&, trail] {
       EXPECT_EQ(std::this_thread::get_id(), mainThread);
       ++done;
     });
   }
   ASSERT_TRUE(framesUntil([&] { return done == 3; }));
+  framesFor(50);
+  EXPECT_EQ(trail.threads(), std::set<std::thread::id>{mainThread})
+      << "a copy of the callback was made or dropped on a worker";
   for (const Case& c : cases) {
     const std::string file = dir_ / (std::string(c.name) + ".gpj");
     EXPECT_EQ(readFile(file), *c.body) << c.name;

@@ -7,7 +7,11 @@
 
 #include "ads/GKADSHelper.h"
 #include "bridge/GKAndroidCpp.h"
+#include "bridge/GKIosAndroid.h"
+#include "floe/app/EngineJni.h"
+#include "floe/core/Director.h"
 #include "floe/platform/JniHelper.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -19,8 +23,15 @@ std::string utf8(JNIEnv* env, jstring s) { return floe::JniHelper::jstring2strin
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-  floe::JniHelper::setJavaVM(vm);
-  return JNI_VERSION_1_6;
+  // Registered now, so floe.Engine.runLoop finds the game's application.
+  AppDelegate::createApplication();
+  // Made here, before the host can call a native method: an answer or a notification that
+  // comes before the engine runs must find these singletons, not build them on a host thread.
+  floe::Director::getInstance();
+  GKIosAndroid::GetInstance();
+  GKAndroidCpp::toIns();
+  GKADSHelper::GetInstance();
+  return floe::app::onJniLoad(vm);
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_Tumblo_AppActivity_QBAsyncOtherUserInfoCallBack(

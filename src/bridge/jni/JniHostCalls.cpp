@@ -5,11 +5,15 @@
 
 #include <jni.h>
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "bridge/jni/JniHostMethodTable.h"
 #include "floe/base/Log.h"
 #include "floe/platform/JniHelper.h"
 
@@ -20,12 +24,184 @@ using floe::JniMethodInfo;
 
 constexpr char kHostClass[] = "com/quillbox/Tumblo/AppActivity";
 
+// Every instance method of the activity that the game calls: X(Java name, C++ type). The JNI
+// signature is derived from the type, so a call cannot pass arguments other than those of the
+// signature it looks up.
+using Text = const std::string&;
+#define TUMBLO_HOST_METHODS(X)                              \
+  X(QBVersionSting, std::string())                          \
+  X(QBOnGameLoaded, void())                                 \
+  X(QBShowUserCenter, void())                               \
+  X(QBHideUserCenter, void())                               \
+  X(QBIsGuestLoggin, bool())                                \
+  X(QBIsAccountLoggin, bool())                              \
+  X(QBLogout, void())                                       \
+  X(QBShowLoginLayer, void())                               \
+  X(QBHideLoginLayer, void())                               \
+  X(QBShowRegisterLayer, void())                            \
+  X(QBHideRegisterLayer, void())                            \
+  X(QBShowRankList, void())                                 \
+  X(QBHideRankList, void())                                 \
+  X(QBShowChallengeBox, void())                             \
+  X(QBHideChallengeBox, void())                             \
+  X(QBGetMyUserDetailInfo, std::string())                   \
+  X(QBAsyncOtherUserInfo, void(int, int))                   \
+  X(QBGetCurrentCredit, int())                              \
+  X(QBAsyncConsumeCredit, void(int, int, Text))             \
+  X(QBAsyncSetUserKV, void(int, Text, Text))                \
+  X(QBAsyncGetUserKV, void(int, Text))                      \
+  X(QBAsyncIsUsedFreeRevive, void(int))                     \
+  X(QBAsyncMarkFreeReviveUsed, void(int))                   \
+  X(QBAsyncRefreshUserBrief, void(int))                     \
+  X(QBIsRankingOpened, bool())                              \
+  X(QBAsyncRankList, void(int))                             \
+  X(QBHasUnclaimeRankingReward, bool())                     \
+  X(QBAsyncDrawRankReward, void(int))                       \
+  X(QBAsyncGetRankingAward, void(int, int))                 \
+  X(QBAsyncGetRankingBetterAward, void(int, int))           \
+  X(QBAsyncTakeAwardsAndGetRankingList, void(int))          \
+  X(QBAsyncGetChallengeRecordList, void(int))               \
+  X(QBAsyncIntiveChallenge, void(int, int, Text, int))      \
+  X(QBAsyncAcceptChallenge, void(int, int))                 \
+  X(QBAsyncSubmitScore, void(int, int))                     \
+  X(QBGetUserBattleStatus, int())                           \
+  X(QBAsyncGetChallengeRecord, void(int, int))              \
+  X(QBAsyncGetRecommendedTargets, void(int))                \
+  X(QBShowLBSLayer, void(int))                              \
+  X(QBHideLBSLayer, void())                                 \
+  X(QBShareToSocial, void(int, Text, Text, Text))           \
+  X(QBShareToOneSocial, void(int, Text, Text, Text, Text))  \
+  X(QBSharePicture, void(int, Text, Text))                  \
+  X(QBIsSocialAppInstall, bool(Text))                       \
+  X(QBGetAppURL, std::string())                             \
+  X(QBIsDevicePushOpened, bool())                           \
+  X(QBSetDevicePushOnOff, void(bool))                       \
+  X(QBCleanAllPush, void())                                 \
+  X(QBDelayPush, void(Text, Text, Text))                    \
+  X(QBRepeatedPush, void(Text, Text, int, int, bool, Text)) \
+  X(QBCancelPush, void(Text))                               \
+  X(QBAsyncGetRecommendGameList, void(int, int))            \
+  X(QBShowRecommendGame, void())                            \
+  X(QBAsyncGetAD, void(int, Text))                          \
+  X(QBShowAD, void(Text))                                   \
+  X(QBTriggerBattleStart, void())                           \
+  X(QBTriggerScoreChange, void(int, int))                   \
+  X(QBGetDeviceID, std::string())                           \
+  X(QBGetLanguage, std::string())                           \
+  X(QBAsyncGetRemoteTime, void(int))                        \
+  X(QBGetTimeZone, int())                                   \
+  X(QBAsyncLoadURLImage, void(int, Text))                   \
+  X(QBGotoGame, void(int))                                  \
+  X(QBGetWriteFilePath, std::string())                      \
+  X(EvaluationGame, void())                                 \
+  X(showMsgToast, void(Text))                               \
+  X(ADSInitYumiBanner, void())                              \
+  X(ADSShowYumiBanner, void())                              \
+  X(ADSShowYumiBannerOnTop, void())                         \
+  X(ADSHideYumiBanner, void())                              \
+  X(ADSInitYumiInterstitial, void())                        \
+  X(ADSShowYumiInterstitial, void())                        \
+  X(ADSIsYumiInterstitialLoaded, bool())                    \
+  X(ADSInitAdmobBanner, void())                             \
+  X(ADSAdmobShowBanner, void())                             \
+  X(admobShowBannerADOnTop, void())                         \
+  X(ADSAdmobHideBanner, void())                             \
+  X(ADSInitAdmobInterstitial, void())                       \
+  X(ADSIsAdmobInterstitialReady, bool())                    \
+  X(ADSAdmobShowInterstitial, void())                       \
+  X(ADSInitVungle, void())                                  \
+  X(ADSIsVunleVedioReady, bool())                           \
+  X(ADSVunglePlayVedio, void())
+
+// The getter's Java return type.
+struct JavaObject {};
+
+template <typename T>
+struct JniCode;
+template <>
+struct JniCode<void> {
+  static constexpr char text[] = "V";
+};
+template <>
+struct JniCode<bool> {
+  static constexpr char text[] = "Z";
+};
+template <>
+struct JniCode<int> {
+  static constexpr char text[] = "I";
+};
+template <>
+struct JniCode<std::string> {
+  static constexpr char text[] = "Ljava/lang/String;";
+};
+template <>
+struct JniCode<JavaObject> {
+  static constexpr char text[] = "Ljava/lang/Object;";
+};
+
+template <typename T>
+using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <typename T>
+constexpr std::size_t codeLength() {
+  return sizeof(JniCode<Plain<T>>::text) - 1;
+}
+
+template <std::size_t N>
+constexpr void append(std::array<char, N>& out, std::size_t& at, const char* text) {
+  while (*text) out[at++] = *text++;
+}
+
+template <typename F>
+struct JniSignature;
+template <typename R, typename... A>
+struct JniSignature<R(A...)> {
+  static constexpr std::size_t kLength = 2 + (std::size_t{0} + ... + codeLength<A>()) +
+                                         codeLength<R>();
+  static constexpr std::array<char, kLength + 1> make() {
+    std::array<char, kLength + 1> out{};
+    std::size_t at = 0;
+    out[at++] = '(';
+    (append(out, at, JniCode<Plain<A>>::text), ...);
+    out[at++] = ')';
+    append(out, at, JniCode<Plain<R>>::text);
+    return out;
+  }
+  static constexpr std::array<char, kLength + 1> value = make();
+};
+
+template <typename F>
+constexpr const char* signatureOf() {
+  return JniSignature<F>::value.data();
+}
+
+// One tag per host method, carrying its name and type.
+namespace method {
+#define TUMBLO_HOST_METHOD_TAG(method, type) \
+  struct method {                            \
+    static constexpr char name[] = #method;  \
+    using Type = type;                       \
+  };
+TUMBLO_HOST_METHODS(TUMBLO_HOST_METHOD_TAG)
+#undef TUMBLO_HOST_METHOD_TAG
+}  // namespace method
+
+constexpr JniHostMethodRow kGetInstance{"getIntance", signatureOf<JavaObject()>(), true};
+
+constexpr JniHostMethodRow kHostMethods[] = {
+    kGetInstance,
+#define TUMBLO_HOST_METHOD_ROW(method, type) {#method, signatureOf<type>(), false},
+    TUMBLO_HOST_METHODS(TUMBLO_HOST_METHOD_ROW)
+#undef TUMBLO_HOST_METHOD_ROW
+};
+
 // The activity and one of its methods, for one call.
 class HostMethod {
  public:
   HostMethod(const char* name, const char* signature) {
     JniMethodInfo getter;
-    if (!JniHelper::getStaticMethodInfo(getter, kHostClass, "getIntance", "()Ljava/lang/Object;")) {
+    if (!JniHelper::getStaticMethodInfo(getter, kHostClass, kGetInstance.name,
+                                        kGetInstance.signature)) {
       return;
     }
     env_ = getter.env;
@@ -135,163 +311,147 @@ R callHost(const char* name, const char* signature, const A&... args) {
   }
 }
 
+template <typename F>
+struct Caller;
+template <typename R, typename... P>
+struct Caller<R(P...)> {
+  static R run(const char* name, const char* signature, P... args) {
+    return callHost<R>(name, signature, args...);
+  }
+};
+
+// The arguments are converted to the method's declared parameter types.
+template <typename Method, typename... A>
+auto call(A&&... args) {
+  using Type = typename Method::Type;
+  return Caller<Type>::run(Method::name, signatureOf<Type>(), std::forward<A>(args)...);
+}
+
 }  // namespace
 
-std::string JniQBVersionSting() {
-  return callHost<std::string>("QBVersionSting", "()Ljava/lang/String;");
+const JniHostMethodRow* jniHostMethodTable(std::size_t& count) {
+  count = sizeof(kHostMethods) / sizeof(kHostMethods[0]);
+  return kHostMethods;
 }
-void JniQBOnGameLoaded() { callHost<void>("QBOnGameLoaded", "()V"); }
-void JniQBShowUserCenter() { callHost<void>("QBShowUserCenter", "()V"); }
-void JniQBHideUserCenter() { callHost<void>("QBHideUserCenter", "()V"); }
-bool JniQBIsGuestLoggin() { return callHost<bool>("QBIsGuestLoggin", "()Z"); }
-bool JniQBIsAccountLoggin() { return callHost<bool>("QBIsAccountLoggin", "()Z"); }
-void JniQBLogOut() { callHost<void>("QBLogout", "()V"); }
-void JniQBShowLoginLayer() { callHost<void>("QBShowLoginLayer", "()V"); }
-void JniQBHideLoginLayer() { callHost<void>("QBHideLoginLayer", "()V"); }
-void JniQBShowRegisterLayer() { callHost<void>("QBShowRegisterLayer", "()V"); }
-void JniQBHideRegisterLayer() { callHost<void>("QBHideRegisterLayer", "()V"); }
-void JniQBShowRankList() { callHost<void>("QBShowRankList", "()V"); }
-void JniQBHideRankList() { callHost<void>("QBHideRankList", "()V"); }
-void JniQBShowChallengeBox() { callHost<void>("QBShowChallengeBox", "()V"); }
-void JniQBHideChallengeBox() { callHost<void>("QBHideChallengeBox", "()V"); }
-std::string JniQBGetMyUserDetailInfo() {
-  return callHost<std::string>("QBGetMyUserDetailInfo", "()Ljava/lang/String;");
-}
-void JniQBAsyncOtherUserInfo(int id, int uid) {
-  callHost<void>("QBAsyncOtherUserInfo", "(II)V", id, uid);
-}
-int JniQBGetCurrentCredit() { return callHost<int>("QBGetCurrentCredit", "()I"); }
+
+std::string JniQBVersionSting() { return call<method::QBVersionSting>(); }
+void JniQBOnGameLoaded() { call<method::QBOnGameLoaded>(); }
+void JniQBShowUserCenter() { call<method::QBShowUserCenter>(); }
+void JniQBHideUserCenter() { call<method::QBHideUserCenter>(); }
+bool JniQBIsGuestLoggin() { return call<method::QBIsGuestLoggin>(); }
+bool JniQBIsAccountLoggin() { return call<method::QBIsAccountLoggin>(); }
+void JniQBLogOut() { call<method::QBLogout>(); }
+void JniQBShowLoginLayer() { call<method::QBShowLoginLayer>(); }
+void JniQBHideLoginLayer() { call<method::QBHideLoginLayer>(); }
+void JniQBShowRegisterLayer() { call<method::QBShowRegisterLayer>(); }
+void JniQBHideRegisterLayer() { call<method::QBHideRegisterLayer>(); }
+void JniQBShowRankList() { call<method::QBShowRankList>(); }
+void JniQBHideRankList() { call<method::QBHideRankList>(); }
+void JniQBShowChallengeBox() { call<method::QBShowChallengeBox>(); }
+void JniQBHideChallengeBox() { call<method::QBHideChallengeBox>(); }
+std::string JniQBGetMyUserDetailInfo() { return call<method::QBGetMyUserDetailInfo>(); }
+void JniQBAsyncOtherUserInfo(int id, int uid) { call<method::QBAsyncOtherUserInfo>(id, uid); }
+int JniQBGetCurrentCredit() { return call<method::QBGetCurrentCredit>(); }
 void JniQBAsyncConsumeCredit(int id, int amount, const std::string& reason) {
-  callHost<void>("QBAsyncConsumeCredit", "(IILjava/lang/String;)V", id, amount, reason);
+  call<method::QBAsyncConsumeCredit>(id, amount, reason);
 }
 void JniQBAsyncSetUserKV(int id, const std::string& key, const std::string& value) {
-  callHost<void>("QBAsyncSetUserKV", "(ILjava/lang/String;Ljava/lang/String;)V", id, key, value);
+  call<method::QBAsyncSetUserKV>(id, key, value);
 }
 void JniQBAsyncGetUserKV(int id, const std::string& key) {
-  callHost<void>("QBAsyncGetUserKV", "(ILjava/lang/String;)V", id, key);
+  call<method::QBAsyncGetUserKV>(id, key);
 }
-void JniQBAsyncIsUsedFreeRevive(int id) { callHost<void>("QBAsyncIsUsedFreeRevive", "(I)V", id); }
-void JniQBAsyncMarkFreeReviveUsed(int id) {
-  callHost<void>("QBAsyncMarkFreeReviveUsed", "(I)V", id);
-}
-void JniQBAsyncRefreshUserBrief(int id) { callHost<void>("QBAsyncRefreshUserBrief", "(I)V", id); }
-bool JniQBIsRankingOpened() { return callHost<bool>("QBIsRankingOpened", "()Z"); }
-void JniQBAsyncRankList(int id) { callHost<void>("QBAsyncRankList", "(I)V", id); }
-bool JniQBHasUnclaimeRankingReward() { return callHost<bool>("QBHasUnclaimeRankingReward", "()Z"); }
-void JniQBAsyncDrawRankReward(int id) { callHost<void>("QBAsyncDrawRankReward", "(I)V", id); }
+void JniQBAsyncIsUsedFreeRevive(int id) { call<method::QBAsyncIsUsedFreeRevive>(id); }
+void JniQBAsyncMarkFreeReviveUsed(int id) { call<method::QBAsyncMarkFreeReviveUsed>(id); }
+void JniQBAsyncRefreshUserBrief(int id) { call<method::QBAsyncRefreshUserBrief>(id); }
+bool JniQBIsRankingOpened() { return call<method::QBIsRankingOpened>(); }
+void JniQBAsyncRankList(int id) { call<method::QBAsyncRankList>(id); }
+bool JniQBHasUnclaimeRankingReward() { return call<method::QBHasUnclaimeRankingReward>(); }
+void JniQBAsyncDrawRankReward(int id) { call<method::QBAsyncDrawRankReward>(id); }
 void JniQBQBAsyncGetRankingAward(int id, int rank) {
-  callHost<void>("QBAsyncGetRankingAward", "(II)V", id, rank);
+  call<method::QBAsyncGetRankingAward>(id, rank);
 }
 void JniQBQBAsyncGetRankingBetterAward(int id, int rank) {
-  callHost<void>("QBAsyncGetRankingBetterAward", "(II)V", id, rank);
+  call<method::QBAsyncGetRankingBetterAward>(id, rank);
 }
 void JniQBAsyncTakeAwardsAndGetRankingList(int id) {
-  callHost<void>("QBAsyncTakeAwardsAndGetRankingList", "(I)V", id);
+  call<method::QBAsyncTakeAwardsAndGetRankingList>(id);
 }
-void JniQBAsyncGetChallengeRecordList(int id) {
-  callHost<void>("QBAsyncGetChallengeRecordList", "(I)V", id);
-}
+void JniQBAsyncGetChallengeRecordList(int id) { call<method::QBAsyncGetChallengeRecordList>(id); }
 void JniQBAsyncIntiveChallenge(int id, int targetUid, const std::string& manifesto, int stake) {
-  callHost<void>("QBAsyncIntiveChallenge", "(IILjava/lang/String;I)V", id, targetUid, manifesto,
-                 stake);
+  call<method::QBAsyncIntiveChallenge>(id, targetUid, manifesto, stake);
 }
 void JniQBAsyncAcceptChallenge(int id, int challengeId) {
-  callHost<void>("QBAsyncAcceptChallenge", "(II)V", id, challengeId);
+  call<method::QBAsyncAcceptChallenge>(id, challengeId);
 }
-void JniQBAsyncSubmitScore(int id, int score) {
-  callHost<void>("QBAsyncSubmitScore", "(II)V", id, score);
-}
-int JniQBGetUserBattleStatus() { return callHost<int>("QBGetUserBattleStatus", "()I"); }
+void JniQBAsyncSubmitScore(int id, int score) { call<method::QBAsyncSubmitScore>(id, score); }
+int JniQBGetUserBattleStatus() { return call<method::QBGetUserBattleStatus>(); }
 void JniQBAsyncGetChallengeRecord(int id, int challengeId) {
-  callHost<void>("QBAsyncGetChallengeRecord", "(II)V", id, challengeId);
+  call<method::QBAsyncGetChallengeRecord>(id, challengeId);
 }
-void JniQBAsyncGetRecommendedTargets(int id) {
-  callHost<void>("QBAsyncGetRecommendedTargets", "(I)V", id);
-}
-void JniQBShowLBSLayer(int mode) { callHost<void>("QBShowLBSLayer", "(I)V", mode); }
-void JniQBHideLBSLayer() { callHost<void>("QBHideLBSLayer", "()V"); }
+void JniQBAsyncGetRecommendedTargets(int id) { call<method::QBAsyncGetRecommendedTargets>(id); }
+void JniQBShowLBSLayer(int mode) { call<method::QBShowLBSLayer>(mode); }
+void JniQBHideLBSLayer() { call<method::QBHideLBSLayer>(); }
 void JniQBShareToSocial(int id, const std::string& a, const std::string& b, const std::string& c) {
-  callHost<void>("QBShareToSocial", "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                 id, a, b, c);
+  call<method::QBShareToSocial>(id, a, b, c);
 }
 void JniQBShareToOneSocial(int id, const std::string& a, const std::string& b, const std::string& c,
                            const std::string& d) {
-  callHost<void>("QBShareToOneSocial",
-                 "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", id,
-                 a, b, c, d);
+  call<method::QBShareToOneSocial>(id, a, b, c, d);
 }
 void JniQBSharePicture(int id, const std::string& channel, const std::string& picturePath) {
-  callHost<void>("QBSharePicture", "(ILjava/lang/String;Ljava/lang/String;)V", id, channel,
-                 picturePath);
+  call<method::QBSharePicture>(id, channel, picturePath);
 }
 bool JniQBIsSocialAppInstall(const std::string& app) {
-  return callHost<bool>("QBIsSocialAppInstall", "(Ljava/lang/String;)Z", app);
+  return call<method::QBIsSocialAppInstall>(app);
 }
-std::string JniQBGetAppURL() {
-  return callHost<std::string>("QBGetAppURL", "()Ljava/lang/String;");
-}
-bool JniQBIsDevicePushOpened() { return callHost<bool>("QBIsDevicePushOpened", "()Z"); }
-void JniQBSetDevicePushOnOff(bool on) { callHost<void>("QBSetDevicePushOnOff", "(Z)V", on); }
-void JniQBCleanAllPush() { callHost<void>("QBCleanAllPush", "()V"); }
+std::string JniQBGetAppURL() { return call<method::QBGetAppURL>(); }
+bool JniQBIsDevicePushOpened() { return call<method::QBIsDevicePushOpened>(); }
+void JniQBSetDevicePushOnOff(bool on) { call<method::QBSetDevicePushOnOff>(on); }
+void JniQBCleanAllPush() { call<method::QBCleanAllPush>(); }
 void JniQBDelayPush(const std::string& a, const std::string& b, const std::string& c) {
-  callHost<void>("QBDelayPush", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", a, b,
-                 c);
+  call<method::QBDelayPush>(a, b, c);
 }
 void JniQBRepeatedPush(const std::string& key, const std::string& text, int value, int day,
                        bool flag, const std::string& time) {
-  callHost<void>("QBRepeatedPush", "(Ljava/lang/String;Ljava/lang/String;IIZLjava/lang/String;)V",
-                 key, text, value, day, flag, time);
+  call<method::QBRepeatedPush>(key, text, value, day, flag, time);
 }
-void JniQBCancelPush(const std::string& key) {
-  callHost<void>("QBCancelPush", "(Ljava/lang/String;)V", key);
-}
+void JniQBCancelPush(const std::string& key) { call<method::QBCancelPush>(key); }
 void JniQBAsyncGetRecommendGameList(int id, int value) {
-  callHost<void>("QBAsyncGetRecommendGameList", "(II)V", id, value);
+  call<method::QBAsyncGetRecommendGameList>(id, value);
 }
-void JniQBShowRecommendGame() { callHost<void>("QBShowRecommendGame", "()V"); }
-void JniQBAsyncGetAD(int id, const std::string& slot) {
-  callHost<void>("QBAsyncGetAD", "(ILjava/lang/String;)V", id, slot);
-}
-void JniQBShowAD(const std::string& text) {
-  callHost<void>("QBShowAD", "(Ljava/lang/String;)V", text);
-}
-void JniQBTriggerBattleStart() { callHost<void>("QBTriggerBattleStart", "()V"); }
+void JniQBShowRecommendGame() { call<method::QBShowRecommendGame>(); }
+void JniQBAsyncGetAD(int id, const std::string& slot) { call<method::QBAsyncGetAD>(id, slot); }
+void JniQBShowAD(const std::string& text) { call<method::QBShowAD>(text); }
+void JniQBTriggerBattleStart() { call<method::QBTriggerBattleStart>(); }
 void JniQBTriggerScoreChange(int totalScore, int pointsAdded) {
-  callHost<void>("QBTriggerScoreChange", "(II)V", totalScore, pointsAdded);
+  call<method::QBTriggerScoreChange>(totalScore, pointsAdded);
 }
-std::string JniQBGetDeviceID() {
-  return callHost<std::string>("QBGetDeviceID", "()Ljava/lang/String;");
-}
-std::string JniQBGetLanguage() {
-  return callHost<std::string>("QBGetLanguage", "()Ljava/lang/String;");
-}
-void JniQBAsyncGetRemoteTime(int id) { callHost<void>("QBAsyncGetRemoteTime", "(I)V", id); }
-int JniQBGetTimeZone() { return callHost<int>("QBGetTimeZone", "()I"); }
+std::string JniQBGetDeviceID() { return call<method::QBGetDeviceID>(); }
+std::string JniQBGetLanguage() { return call<method::QBGetLanguage>(); }
+void JniQBAsyncGetRemoteTime(int id) { call<method::QBAsyncGetRemoteTime>(id); }
+int JniQBGetTimeZone() { return call<method::QBGetTimeZone>(); }
 void JniQBAsyncLoadURLImage(int id, const std::string& address) {
-  callHost<void>("QBAsyncLoadURLImage", "(ILjava/lang/String;)V", id, address);
+  call<method::QBAsyncLoadURLImage>(id, address);
 }
-void JniQBGotoGame(int gameId) { callHost<void>("QBGotoGame", "(I)V", gameId); }
-std::string JniQBGetWriteFilePath() {
-  return callHost<std::string>("QBGetWriteFilePath", "()Ljava/lang/String;");
-}
-void JniEvaluationGame() { callHost<void>("EvaluationGame", "()V"); }
-void JniShowTipMessage(const std::string& text) {
-  callHost<void>("showMsgToast", "(Ljava/lang/String;)V", text);
-}
-void JniBannerInit() { callHost<void>("ADSInitYumiBanner", "()V"); }
-void JniBannerShow() { callHost<void>("ADSShowYumiBanner", "()V"); }
-void JniBannerShowOnTop() { callHost<void>("ADSShowYumiBannerOnTop", "()V"); }
-void JniBannerHide() { callHost<void>("ADSHideYumiBanner", "()V"); }
-void JniInterstitialInit() { callHost<void>("ADSInitYumiInterstitial", "()V"); }
-void JniInterstitialShow() { callHost<void>("ADSShowYumiInterstitial", "()V"); }
-bool JniInterstitialEnable() { return callHost<bool>("ADSIsYumiInterstitialLoaded", "()Z"); }
-void JniinitAdmobBanner() { callHost<void>("ADSInitAdmobBanner", "()V"); }
-void JniadmobShowBannerAD() { callHost<void>("ADSAdmobShowBanner", "()V"); }
-void JniadmobShowBannerADOnTop() { callHost<void>("admobShowBannerADOnTop", "()V"); }
-void JniadmobHideBannerAD() { callHost<void>("ADSAdmobHideBanner", "()V"); }
-void JniinitAdmobInterstitial() { callHost<void>("ADSInitAdmobInterstitial", "()V"); }
-bool JniisAdmobInterstitialReady() { return callHost<bool>("ADSIsAdmobInterstitialReady", "()Z"); }
-void JniadmobShowInterstitial() { callHost<void>("ADSAdmobShowInterstitial", "()V"); }
-void JniInitVungleVideo() { callHost<void>("ADSInitVungle", "()V"); }
-bool JniIsVungleVideoReady() { return callHost<bool>("ADSIsVunleVedioReady", "()Z"); }
-void JniVunglePlayVideo() { callHost<void>("ADSVunglePlayVedio", "()V"); }
+void JniQBGotoGame(int gameId) { call<method::QBGotoGame>(gameId); }
+std::string JniQBGetWriteFilePath() { return call<method::QBGetWriteFilePath>(); }
+void JniEvaluationGame() { call<method::EvaluationGame>(); }
+void JniShowTipMessage(const std::string& text) { call<method::showMsgToast>(text); }
+void JniBannerInit() { call<method::ADSInitYumiBanner>(); }
+void JniBannerShow() { call<method::ADSShowYumiBanner>(); }
+void JniBannerShowOnTop() { call<method::ADSShowYumiBannerOnTop>(); }
+void JniBannerHide() { call<method::ADSHideYumiBanner>(); }
+void JniInterstitialInit() { call<method::ADSInitYumiInterstitial>(); }
+void JniInterstitialShow() { call<method::ADSShowYumiInterstitial>(); }
+bool JniInterstitialEnable() { return call<method::ADSIsYumiInterstitialLoaded>(); }
+void JniinitAdmobBanner() { call<method::ADSInitAdmobBanner>(); }
+void JniadmobShowBannerAD() { call<method::ADSAdmobShowBanner>(); }
+void JniadmobShowBannerADOnTop() { call<method::admobShowBannerADOnTop>(); }
+void JniadmobHideBannerAD() { call<method::ADSAdmobHideBanner>(); }
+void JniinitAdmobInterstitial() { call<method::ADSInitAdmobInterstitial>(); }
+bool JniisAdmobInterstitialReady() { return call<method::ADSIsAdmobInterstitialReady>(); }
+void JniadmobShowInterstitial() { call<method::ADSAdmobShowInterstitial>(); }
+void JniInitVungleVideo() { call<method::ADSInitVungle>(); }
+bool JniIsVungleVideoReady() { return call<method::ADSIsVunleVedioReady>(); }
+void JniVunglePlayVideo() { call<method::ADSVunglePlayVedio>(); }
