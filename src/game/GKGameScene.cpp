@@ -1,0 +1,278 @@
+#include "game/GKGameScene.h"
+
+#include <utility>
+
+#include "ads/GKADSHelper.h"
+#include "audio/GKSoundHelper.h"
+#include "bridge/GKIosAndroid.h"
+#include "bridge/GKRefValue.h"
+#include "floe/base/Log.h"
+#include "floe/base/Value.h"
+#include "floe/core/Director.h"
+#include "floe/core/Scene.h"
+#include "floe/events/EventCustom.h"
+#include "floe/events/EventDispatcher.h"
+#include "floe/events/EventListenerCustom.h"
+#include "game/GKGameLayer.h"
+#include "game/GKGameUILayer.h"
+#include "screens/GKPopWindows.h"
+#include "shell/GKConstants.h"
+#include "shell/GKGameHelper.h"
+#include "shell/GKGlobal.h"
+
+namespace {
+
+constexpr int kUILayerZ = 10;
+constexpr int kGameLayerZ = 1;
+constexpr int kResultZ = 15;
+constexpr int kSocialZ = 20;
+constexpr int kWaitZ = 100;
+
+floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
+
+void removeAllNamed(const std::vector<std::string>& names) {
+  for (const std::string& name : names) dispatcher()->removeCustomEventListeners(name);
+}
+
+// The int a platform notification carries; false (logged) when it carries none.
+bool intPayload(floe::EventCustom* event, int& out) {
+  auto* holder = event ? dynamic_cast<GKRefValue<int>*>(static_cast<floe::Ref*>(event->getUserData())) : nullptr;
+  if (!holder) {
+    floe::log("GKGameScene: \"%s\" arrived without its number; ignored",
+              event ? event->getEventName().c_str() : "?");
+    return false;
+  }
+  out = holder->getRefValue();
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& GKGameScene::platformEventNames() {
+  static const std::vector<std::string> names = {Event_CloseLBSByChallenge, Event_PushReceive,
+                                                 Event_CloseQBUserCenter,   Event_QBCreditChange,
+                                                 Event_QBShakeFindUser,     Event_LoginStateChanged};
+  return names;
+}
+
+const std::vector<std::string>& GKGameScene::gameEventNames() {
+  static const std::vector<std::string> names = {Event_ShowRankLayer,   Event_ShowMailLayer,
+                                                 Event_SaveGameData,    Event_UseRelive,
+                                                 Event_FreshGameTarget, Event_UserTryExitGame};
+  return names;
+}
+
+floe::Scene* GKGameScene::createScene() {
+  floe::Scene* scene = floe::Scene::create();
+  GKGameScene* layer = create();
+  if (!scene || !layer) {
+    floe::log("GKGameScene: the game scene cannot be built");
+    return nullptr;
+  }
+  scene->addChild(layer);
+  return scene;
+}
+
+GKGameScene* GKGameScene::create() { return floe::createAutoreleased<GKGameScene>(); }
+
+GKGameScene::GKGameScene() {
+  // Built while the previous scene still exists: its platform listeners go now, and when a game
+  // replaces a game, the old game's listeners too (they capture the old layers).
+  removeAllNamed(platformEventNames());
+  if (GKGlobal::GetInstance()->getIsReplayGame()) removeAllNamed(gameEventNames());
+}
+
+GKGameScene::~GKGameScene() {
+  *_alive = false;
+  // Left for the main menu: nothing else would take the game listeners away. Replaced by a new
+  // game: they already belong to the new game's layers.
+  if (!GKGlobal::GetInstance()->getIsReplayGame()) removeAllNamed(gameEventNames());
+  for (floe::EventListenerCustom* listener : _ownListeners) {
+    dispatcher()->removeEventListener(listener);
+    listener->release();
+  }
+}
+
+bool GKGameScene::init() {
+  if (!floe::Layer::init()) return false;
+  GKGlobal::GetInstance()->setIsGameOver(false);
+  GKADSHelper::GetInstance()->BannerShowOnTop();
+  addGKLayer();
+  addEventLis();
+  return true;
+}
+
+void GKGameScene::addGKLayer() {
+  _uiLayer = GKGameUILayer::create();
+  if (_uiLayer) {
+    _uiLayer->setName("_UILayer");
+    addChild(_uiLayer, kUILayerZ);
+  } else {
+    floe::log("GKGameScene: the HUD layer cannot be built");
+  }
+  _gameLayer = GKGameLayer::create(this, _uiLayer);
+  if (_gameLayer) {
+    _gameLayer->setName("_GameLayer");
+    addChild(_gameLayer, kGameLayerZ);
+  } else {
+    floe::log("GKGameScene: the game layer cannot be built");
+  }
+}
+
+void GKGameScene::listen(const char* name, std::function<void(floe::EventCustom*)> reaction) {
+  floe::EventListenerCustom* listener = dispatcher()->addCustomEventListener(name, std::move(reaction));
+  if (!listener) return;
+  listener->retain();
+  _ownListeners.push_back(listener);
+}
+
+void GKGameScene::addEventLis() {
+  listen(Event_ShowRankLayer, [this](floe::EventCustom*) { showRankingLayer(); });
+  listen(Event_ShowMailLayer, [this](floe::EventCustom*) { showMailLayer(); });
+  listen(Event_CloseQBUserCenter, [](floe::EventCustom*) {
+    GKGlobal::GetInstance()->freshMyUserID();
+    GKGameHelper::GetInstance()->pushEvent(Event_FreshIsNewMessage, nullptr);
+  });
+  listen(Event_CloseLBSByChallenge, [this](floe::EventCustom* event) { onCloseLBSByChallenge(event); });
+  listen(Event_PushReceive, [this](floe::EventCustom* event) { onPushReceive(event); });
+  listen(Event_LoginStateChanged, [this](floe::EventCustom* event) { onLoginStateChanged(event); });
+  listen(Event_QBShakeFindUser, [](floe::EventCustom*) { GKGlobal::GetInstance()->usedShake(); });
+  listen(Event_QBCreditChange, [this](floe::EventCustom* event) { onCreditChange(event); });
+}
+
+void GKGameScene::GKGLDelegateShowResultLayer() {
+  if (_resultShown) {
+    floe::log("GKGameScene: the result of this game is already shown");
+    return;
+  }
+  _resultShown = true;
+  GKSoundHelper::GetInstance()->playSound(
+      GKGlobal::GetInstance()->getIsHighScore() ? "SoundFiles/Eff_HighScore.mp3" : "SoundFiles/Eff_End.mp3", false);
+  // NOT YET BUILT: GKResultLayer::createSelf() goes into _resultLayer at z-order kResultZ here.
+  floe::log("GKGameScene: game over; the result screen is not part of this build yet (z %d)", kResultZ);
+}
+
+void GKGameScene::showRankingLayer() {
+  if (GKIosAndroid::GetInstance()->QBIsRankingOpened()) {
+    // NOT YET BUILT: GKRankingLayer::create(30) named "RankingLayer" at z-order kSocialZ.
+    floe::log("GKGameScene: the ranking list is not part of this build yet; nothing opens");
+    return;
+  }
+  if (GKPopWindows* window = GKPopWindows::create(WINDOWS_RANK_LOCK)) addChild(window, kSocialZ);
+}
+
+void GKGameScene::showMailLayer() {
+  if (GKIosAndroid::GetInstance()->QBIsAccountLoggin()) {
+    // NOT YET BUILT: GKMailLayer::create() named "ChallengeBoxLayer" at z-order kSocialZ.
+    floe::log("GKGameScene: the challenge mail is not part of this build yet; nothing opens");
+    return;
+  }
+  if (GKPopWindows* window = GKPopWindows::create(WINDOWS_LOGIN_TO_QB)) addChild(window, kSocialZ);
+}
+
+void GKGameScene::publishAChallenge(int userId, const std::string& nickname, const std::string& avatarUrl) {
+  GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
+  const std::weak_ptr<bool> alive = _alive;
+  GKIosAndroid::GetInstance()->QBAsyncGetChallengeRecordList(
+      [this, alive, userId, nickname, avatarUrl](bool ok, const std::vector<ChallengeRecordInfo>& records) {
+        if (alive.expired()) {
+          floe::log("GKGameScene: challenge records answered after the game scene closed");
+          return;
+        }
+        GKGameHelper::GetInstance()->deleteWaitLayerNode(this);
+        if (!ok) {
+          floe::log("GKGameScene: the challenge records could not be read");
+          return;
+        }
+        for (const char* name : {"RankingLayer", "ChallengeBoxLayer"}) {
+          if (floe::Node* child = getChildByName(name)) child->removeFromParent();
+        }
+        const int score = GKGlobal::GetInstance()->getCurrentScore();
+        for (const ChallengeRecordInfo& record : records) {
+          if (record.challenger && record.remainingTime > 0 && record.target == userId &&
+              record.oneselfScore == score) {
+            if (GKPopWindows* window = GKPopWindows::create(WINDOWS_CHALLENGE_LOCKED)) addChild(window, kResultZ);
+            return;
+          }
+        }
+        // NOT YET BUILT: GKVSLayer::create(userId, nickname, avatarUrl) at z-order kResultZ.
+        floe::log("GKGameScene: the challenge screen for %d (%s, %s) is not part of this build yet", userId,
+                  nickname.c_str(), avatarUrl.c_str());
+      });
+}
+
+void GKGameScene::onCloseLBSByChallenge(floe::EventCustom* event) {
+  int userId = 0;
+  if (!intPayload(event, userId)) return;
+  const std::weak_ptr<bool> alive = _alive;
+  GKIosAndroid::GetInstance()->QBAsyncOtherUserInfo(userId, [this, alive](bool ok, const OtherUserInfo& user) {
+    if (alive.expired()) {
+      floe::log("GKGameScene: user details answered after the game scene closed");
+      return;
+    }
+    if (!ok) {
+      floe::log("GKGameScene: the challenged user's details could not be read");
+      return;
+    }
+    publishAChallenge(user.uid, user.name, user.avatar);
+  });
+}
+
+void GKGameScene::onLoginStateChanged(floe::EventCustom* event) {
+  int state = 0;
+  if (!intPayload(event, state)) return;
+  if (state != 0 && state != 1) return;
+  GKGameHelper::GetInstance()->pushEvent(Event_FreshRankData, nullptr);
+  if (!GKGlobal::GetInstance()->getDashOpen()) GKGlobal::GetInstance()->unlockDash();
+}
+
+void GKGameScene::onCreditChange(floe::EventCustom* event) {
+  int coins = 0;
+  if (!intPayload(event, coins)) return;
+  // NOT YET BUILT: the result layer's freshCoinNum(coins) once it is shown.
+  if (auto* game = getChildByName<GKGameLayer*>("_GameLayer")) game->freshReliveCoinNum(coins);
+}
+
+void GKGameScene::onPushReceive(floe::EventCustom* event) {
+  if (!_resultShown) {
+    floe::log("GKGameScene: push message during play ignored");
+    return;
+  }
+  auto* holder =
+      event ? dynamic_cast<GKRefValue<floe::Value>*>(static_cast<floe::Ref*>(event->getUserData())) : nullptr;
+  const floe::Value payload = holder ? holder->getRefValue() : floe::Value();
+  if (payload.getType() != floe::Value::Type::MAP) {
+    floe::log("推送,错误的推送信息");
+    return;
+  }
+  const floe::ValueMap& map = payload.asValueMap();
+  auto field = [&map](const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? floe::Value() : it->second;
+  };
+  const floe::Value typeValue = field("type");
+  const std::string type = typeValue.getType() == floe::Value::Type::STRING ? typeValue.asString() : std::string();
+  if (type == "top") {
+    if (!GKIosAndroid::GetInstance()->QBIsRankingOpened()) return;
+    GKGlobal::GetInstance()->setChallengeID(0);
+  } else if (type == "challenge") {
+    GKGlobal::GetInstance()->setChallengeID(field("challengeId").asInt());
+  } else if (type == "tag") {
+    floe::log("推送，本地推送");
+    return;
+  } else {
+    floe::log("推送,错误的推送信息");
+    return;
+  }
+  leaveForMainMenu();
+}
+
+void GKGameScene::leaveForMainMenu() {
+  GKGlobal* global = GKGlobal::GetInstance();
+  global->setPushToMain(true);
+  global->setIsReplayGame(false);
+  if (floe::Node* ranking = getChildByName("RankingLayer")) ranking->removeFromParent();
+  // NOT YET BUILT: GKGameHelper::goToNextScene(GKMainScene::createScene()); the main menu then
+  // opens the ranking or the challenge.
+  floe::log("GKGameScene: the main menu is not part of this build yet; the game scene stays");
+}

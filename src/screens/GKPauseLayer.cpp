@@ -1,0 +1,234 @@
+#include "screens/GKPauseLayer.h"
+
+#include "audio/GKSoundHelper.h"
+#include "bridge/GKIosAndroid.h"
+#include "bridge/GKUserRecords.h"
+#include "floe/base/Log.h"
+#include "floe/core/Director.h"
+#include "floe/core/Scene.h"
+#include "floe/events/EventDispatcher.h"
+#include "floe/events/EventListenerCustom.h"
+#include "floe/events/EventListenerTouchOneByOne.h"
+#include "floe/menu/Menu.h"
+#include "floe/menu/MenuItem.h"
+#include "floe/nodes/Label.h"
+#include "floe/nodes/Sprite.h"
+#include "game/GKGameScene.h"
+#include "game/GKNodeAction.h"
+#include "screens/GKModal.h"
+#include "shell/GKConstants.h"
+#include "shell/GKGameHelper.h"
+#include "shell/GKGlobal.h"
+
+namespace {
+constexpr char kBackground[] = "GameScene_PauseBase.png";
+constexpr char kBtnSound[] = "SoundFiles/Eff_Btn.mp3";
+constexpr char kOpenSound[] = "SoundFiles/Eff_Uiopen.mp3";
+// Above this best score a replay offers the dash start even while the dash is locked.
+constexpr int kDashOfferScore = 1000;
+// Share of a round button's width that its caption may take.
+constexpr float kCaptionRoom = 0.78f;
+
+floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
+
+void play(const char* sound) { GKSoundHelper::GetInstance()->playSound(sound, false); }
+}  // namespace
+
+GKPauseLayer* GKPauseLayer::create() { return floe::createAutoreleased<GKPauseLayer>(); }
+
+bool GKPauseLayer::init() {
+  if (!floe::LayerColor::initWithColor(kModalDimColor)) return false;
+  addUI();
+  return true;
+}
+
+GKPauseLayer::~GKPauseLayer() {
+  _alive.reset();
+  // Only this layer's own listener: the result layer listens to the same event.
+  if (_freshListener) {
+    dispatcher()->removeEventListener(_freshListener);
+    _freshListener->release();
+  }
+}
+
+void GKPauseLayer::addUI() {
+  addEventLis();
+  GKGameHelper* helper = GKGameHelper::GetInstance();
+  const float right = helper->getScreenRight();
+
+  if (floe::Sprite* base = floe::Sprite::create(kBackground)) {
+    const floe::Size s = base->getContentSize();
+    if (s.width > 0 && s.height > 0) base->setScale(right / s.width, helper->getScreenTop() / s.height);
+    base->setPosition(helper->getScreenCenter());
+    addChild(base, -1, "BG");
+  } else {
+    floe::log("GKPauseLayer: the backdrop %s cannot be loaded; the game shows dimmed only",
+              kBackground);
+  }
+
+  _menu = floe::Menu::create();
+  _menu->setPosition(0, 0);
+  addChild(_menu);
+
+  if (floe::MenuItem* go = addButton("GameScene_BtnBase.png", "GameScene_BtnBase_click.png",
+                                     "Continue", floe::Vec2(right * 0.5f, 799)))
+    addCaption(go, "GameContinue", floe::Color3B(250, 249, 231));
+  if (floe::MenuItem* again = addButton("GameScene_BtnBase.png", "GameScene_BtnBase_click.png",
+                                        "Replay", floe::Vec2(right * 0.5f, 447)))
+    addCaption(again, "Result_Replay", floe::Color3B(250, 249, 255));
+  addButton("GameScene_BtnHome.png", "GameScene_BtnHome_click.png", "Main",
+            floe::Vec2(right * 0.2297f, 192));
+  _rankBtn = addButton("GameScene_BtnRank.png", "GameScene_BtnRank_click.png", "Rank",
+                       floe::Vec2(right * 0.5f, 192));
+  _mailBtn = addButton("MainScene_BtnMail.png", "MainScene_BtnMail_click.png", "Mail",
+                       floe::Vec2(right * 0.7578f, 192));
+  addDot(_rankBtn, "Result_NewRank.png");
+  addDot(_mailBtn, "Result_NewMail.png");
+
+  newMessage();
+}
+
+floe::MenuItem* GKPauseLayer::addButton(const std::string& normal, const std::string& pressed,
+                                        const std::string& name, const floe::Vec2& position) {
+  floe::MenuItemImage* item = floe::MenuItemImage::createWithSpriteFrameName(
+      normal, pressed, [this](floe::Ref* sender) { menuCallback(sender); });
+  if (!item) {
+    floe::log("GKPauseLayer: the button \"%s\" cannot be made (frame %s missing)", name.c_str(),
+              normal.c_str());
+    return nullptr;
+  }
+  item->setName(name);
+  item->setPosition(position);
+  _menu->addChild(item);
+  return item;
+}
+
+void GKPauseLayer::addCaption(floe::MenuItem* button, const std::string& key,
+                              const floe::Color3B& color) {
+  GKGameHelper* helper = GKGameHelper::GetInstance();
+  floe::Label* caption = floe::Label::createWithTTF(
+      helper->getPlistString(key), helper->getLanguageFont(),
+      helper->isChineseLanguage() ? 52.f : 58.f);
+  caption->setTextColor(floe::Color4B(color.r, color.g, color.b, 255));
+  const floe::Size s = button->getContentSize();
+  caption->setPosition(s.width * 0.5f, s.height * 0.5f);
+  // Our stand-in for the number font is wider than the one the sizes were chosen for; a
+  // caption that would run over the button's ring is drawn smaller instead.
+  const float width = caption->getContentSize().width;
+  const float room = s.width * kCaptionRoom;
+  if (width > room) caption->setScale(room / width);
+  button->addChild(caption, 1, "Caption");
+}
+
+void GKPauseLayer::addDot(floe::MenuItem* button, const std::string& frame) {
+  if (!button) return;
+  floe::Sprite* dot = floe::Sprite::createWithSpriteFrameName(frame);
+  if (!dot) {
+    floe::log("GKPauseLayer: the news dot %s is missing; \"%s\" shows no news", frame.c_str(),
+              button->getName().c_str());
+    return;
+  }
+  const floe::Size b = button->getContentSize();
+  const floe::Size d = dot->getContentSize();
+  dot->setPosition(b.width - d.width * 0.5f, b.height - d.height * 0.5f);
+  dot->setVisible(false);
+  button->addChild(dot, 1, "Dot");
+}
+
+void GKPauseLayer::addEventLis() {
+  swallowAllTouches(this);
+
+  _freshListener = dispatcher()->addCustomEventListener(
+      Event_FreshIsNewMessage, [this](floe::EventCustom*) { newMessage(); });
+  // Held so the destructor can tell whether someone removed it by name meanwhile.
+  if (_freshListener) _freshListener->retain();
+}
+
+void GKPauseLayer::newMessage() {
+  GKGameHelper::GetInstance()->addWaitLayerNode(this, 100);
+  std::weak_ptr<bool> alive = _alive;
+  GKIosAndroid::GetInstance()->QBAsyncRefreshUserBrief(
+      [this, alive](bool ok, const FreshUserBrief& brief) {
+        if (alive.expired()) {
+          floe::log("GKPauseLayer: the news brief came after the pause layer had closed");
+          return;
+        }
+        onBrief(ok, brief);
+      });
+}
+
+void GKPauseLayer::onBrief(bool ok, const FreshUserBrief& brief) {
+  if (ok) {
+    const std::pair<floe::MenuItem*, bool> news[] = {{_rankBtn, brief.hasRankReward},
+                                                     {_mailBtn, brief.hasChallengeMSG}};
+    for (const auto& [button, flag] : news) {
+      if (!button) continue;
+      if (floe::Node* dot = button->getChildByName("Dot")) dot->setVisible(flag);
+      if (!flag) continue;
+      if (floe::FiniteTimeAction* shake = GKNodeAction::BtnAction(SHAKE_ROTATE))
+        button->runAction(shake);
+    }
+  } else {
+    floe::log("刷新奖励信息失败");
+  }
+  GKGameHelper::GetInstance()->deleteWaitLayerNode(this);
+}
+
+void GKPauseLayer::menuCallback(floe::Ref* sender) {
+  auto* node = dynamic_cast<floe::Node*>(sender);
+  if (node) btnActionFinish(node->getName());
+}
+
+void GKPauseLayer::quiet(floe::MenuItem* button) {
+  if (!button) return;
+  if (floe::Node* dot = button->getChildByName("Dot")) dot->setVisible(false);
+  button->stopAllActions();
+  // A wobble cut short would leave the button tilted.
+  button->setRotation(0);
+}
+
+void GKPauseLayer::btnActionFinish(const std::string& name) {
+  if (_leaving) return;
+  GKGlobal* global = GKGlobal::GetInstance();
+  GKGameHelper* helper = GKGameHelper::GetInstance();
+  if (name == "Continue") {
+    play(kBtnSound);
+    // A listener may rebuild the screen; stay alive through it.
+    retain();
+    helper->pushEvent(Event_ResumeGame, nullptr);
+    removeFromParent();
+    release();
+  } else if (name == "Replay") {
+    global->setIsReplayGame(true);
+    global->setIsRecovery(false);
+    if (global->getDashOpen() || global->getUserBestScore() > kDashOfferScore) {
+      play(kOpenSound);
+      // The start panel comes with the main menu's screens.
+      floe::log("GKPauseLayer: replay asks for the start panel, which is not in this build yet");
+    } else {
+      play(kBtnSound);
+      global->setIsInDash(false);
+      if (floe::Scene* game = GKGameScene::createScene()) {
+        _leaving = true;
+        helper->goToNextScene(game);
+      }
+    }
+  } else if (name == "Main") {
+    play(kBtnSound);
+    if (!global->getIsGuideTime()) {
+      helper->pushEvent(Event_SaveGameData, nullptr);
+      global->setIsRecovery(true);
+    }
+    global->setIsReplayGame(false);
+    // The main menu comes with a later part of the screens.
+    floe::log("GKPauseLayer: home asks for the main menu, which is not in this build yet");
+  } else if (name == "Rank") {
+    quiet(_rankBtn);
+    play(kOpenSound);
+    helper->pushEvent(Event_ShowRankLayer, nullptr);
+  } else if (name == "Mail") {
+    quiet(_mailBtn);
+    play(kOpenSound);
+    helper->pushEvent(Event_ShowMailLayer, nullptr);
+  }
+}

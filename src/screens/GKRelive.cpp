@@ -1,0 +1,190 @@
+#include "screens/GKRelive.h"
+
+#include <cstdio>
+
+#include "audio/GKSoundHelper.h"
+#include "bridge/GKIosAndroid.h"
+#include "floe/base/Log.h"
+#include "floe/core/Director.h"
+#include "floe/events/EventDispatcher.h"
+#include "floe/events/EventListenerTouchOneByOne.h"
+#include "floe/menu/Menu.h"
+#include "floe/menu/MenuItem.h"
+#include "floe/nodes/Label.h"
+#include "floe/nodes/LayerColor.h"
+#include "floe/nodes/Scale9Sprite.h"
+#include "floe/nodes/Sprite.h"
+#include "screens/GKPopWindows.h"
+#include "screens/GKModal.h"
+#include "shell/GKConstants.h"
+#include "shell/GKGameHelper.h"
+#include "shell/GKGlobal.h"
+
+namespace {
+const floe::Color3B kTextColor(65, 67, 87);
+constexpr char kNumberFont[] = "FontFiles/AGENCYB.TTF";
+constexpr float kWindowWidth = 562.f;
+constexpr float kWindowHeight = 360.f;
+
+std::string digits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d", value);
+  return buffer;
+}
+
+floe::Label* numberLabel(int value) {
+  floe::Label* label = floe::Label::createWithTTF(digits(value), kNumberFont, 32);
+  label->setTextColor(floe::Color4B(kTextColor.r, kTextColor.g, kTextColor.b, 255));
+  return label;
+}
+}  // namespace
+
+GKRelive* GKRelive::createSelf() { return floe::createAutoreleased<GKRelive>(); }
+
+bool GKRelive::init() {
+  if (!floe::Layer::init()) return false;
+  addUI();
+  return true;
+}
+
+GKRelive::~GKRelive() {
+  _alive.reset();
+  floe::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+void GKRelive::addUI() {
+  GKGameHelper* helper = GKGameHelper::GetInstance();
+  const bool zh = helper->isChineseLanguage();
+
+  swallowAllTouches(this);
+
+  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
+  dimmer->setPosition(helper->getScreenLeftBottom());
+  addChild(dimmer, -1, "GrayLayer");
+
+  floe::Scale9Sprite* window =
+      floe::Scale9Sprite::createWithSpriteFrameName("GameScene_WindowsBase.png");
+  if (!window) {
+    floe::log("GKRelive: no window picture; the offer is drawn without its frame");
+    window = floe::Scale9Sprite::create();
+  }
+  window->setContentSize(floe::Size(kWindowWidth, kWindowHeight));
+  window->setPosition(helper->getScreenRight() * 0.5f, 585);
+  addChild(window, 0, "BG");
+  _window = window;
+
+  floe::Label* title = floe::Label::createWithTTF(helper->getPlistString("Relive_Relive"),
+                                                  helper->getLanguageFont(), zh ? 42.f : 52.f);
+  title->setTextColor(floe::Color4B(kTextColor.r, kTextColor.g, kTextColor.b, 255));
+  title->setAnchorPoint(floe::Vec2::ANCHOR_MIDDLE_BOTTOM);
+  title->setPosition(281, zh ? 190.f : 192.f);
+  window->addChild(title, 0, "Title");
+
+  _menu = floe::Menu::create();
+  _menu->setPosition(0, 0);
+  window->addChild(_menu, 1);
+  auto callback = [this](floe::Ref* sender) { menuCallback(sender); };
+
+  if (auto* close = floe::MenuItemImage::createWithSpriteFrameName(
+          "GameScene_BtnClose.png", "GameScene_BtnClose.png", callback)) {
+    close->setName("Close");
+    close->setColor(kTextColor);
+    close->setPosition(523, 318);
+    _menu->addChild(close);
+  } else {
+    floe::log("GKRelive: the close button cannot be made");
+  }
+
+  if (auto* coin = floe::MenuItemImage::createWithSpriteFrameName(
+          "GameScene_BtnRight.png", "GameScene_BtnRight_click.png", callback)) {
+    coin->setName("Coin");
+    const floe::Size s = coin->getContentSize();
+    coin->setPosition(kWindowWidth - s.width * 0.5f, s.height * 0.5f);
+    _menu->addChild(coin);
+    floe::Label* price = numberLabel(kRelivePrice);
+    price->setTextColor(floe::Color4B::WHITE);
+    floe::Sprite* icon = floe::Sprite::createWithSpriteFrameName("GameScene_Coin.png");
+    const float iconWidth = icon ? icon->getContentSize().width : 0.f;
+    if (icon) {
+      icon->setPosition(140.5f - price->getContentSize().width * 0.5f - 5.f, 48);
+      coin->addChild(icon, 1, "PriceIcon");
+    }
+    price->setPosition(140.5f + iconWidth * 0.5f + 5.f, 48);
+    coin->addChild(price, 1, "Price");
+  } else {
+    floe::log("GKRelive: the coin button cannot be made");
+  }
+
+  floe::Sprite* icon = floe::Sprite::createWithSpriteFrameName("GameScene_Coin.png");
+  const float iconWidth = icon ? icon->getContentSize().width : 0.f;
+  if (icon) {
+    icon->setPosition(42, 318);
+    window->addChild(icon, 0, "BalanceIcon");
+  }
+  _coinLabel = numberLabel(GKIosAndroid::GetInstance()->QBGetCurrentCredit());
+  _coinLabel->setAnchorPoint(floe::Vec2::ANCHOR_MIDDLE_LEFT);
+  _coinLabel->setPosition(50 + iconWidth * 0.5f, 318);
+  window->addChild(_coinLabel, 0, "Balance");
+}
+
+void GKRelive::freshCoinNum(int coins) {
+  if (_coinLabel) _coinLabel->setString(digits(coins));
+}
+
+void GKRelive::menuCallback(floe::Ref* sender) {
+  auto* node = dynamic_cast<floe::Node*>(sender);
+  if (!node || _closed) return;
+  const std::string& name = node->getName();
+  if (name == "Close") {
+    if (_paying) {
+      floe::log("GKRelive: a relive payment is on its way; the offer stays open");
+      return;
+    }
+    GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Btn.mp3", false);
+    closeWith(false);
+  } else if (name == "Coin") {
+    if (_paying) return;
+    GKIosAndroid* platform = GKIosAndroid::GetInstance();
+    if (!platform->QBIsAccountLoggin()) {
+      if (GKPopWindows* login = GKPopWindows::create(WINDOWS_LOGIN_USE_COIN)) addChild(login);
+      return;
+    }
+    if (platform->QBGetCurrentCredit() < kRelivePrice) {
+      GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Uiopen.mp3", false);
+      if (GKPopWindows* lack = GKPopWindows::create(WINDOWS_COIN_LECK)) addChild(lack, 5);
+      return;
+    }
+    GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Buy.mp3", false);
+    GKGameHelper::GetInstance()->addWaitLayerNode(this, 100);
+    _paying = true;
+    std::weak_ptr<bool> alive = _alive;
+    platform->QBAsyncConsumeCredit(kRelivePrice, "复活一次", [this, alive](bool ok) {
+      if (alive.expired()) {
+        floe::log("GKRelive: a relive payment was answered (%s) after the offer had closed; "
+                  "nothing is changed", ok ? "paid" : "failed");
+        return;
+      }
+      onConsumeAnswer(ok);
+    });
+  }
+}
+
+void GKRelive::onConsumeAnswer(bool ok) {
+  _paying = false;
+  GKGameHelper::GetInstance()->deleteWaitLayerNode(this);
+  if (!ok) {
+    floe::log("GKRelive: the relive payment failed; the offer stays open");
+    return;
+  }
+  closeWith(true);
+}
+
+void GKRelive::closeWith(bool usedRelive) {
+  _closed = true;
+  GKGlobal::GetInstance()->setUsedRelive(usedRelive);
+  // The game layer's listener may replace the whole screen; stay alive through it.
+  retain();
+  GKGameHelper::GetInstance()->pushEvent(Event_UseRelive, nullptr);
+  removeFromParent();
+  release();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A full-screen colour layer that swallows every touch while its listener is enabled; the
+// common part of the no-touch and wait overlays. The listener starts disabled.
+#include "floe/nodes/LayerColor.h"
+
+namespace floe {
+class Event;
+class EventListenerTouchOneByOne;
+class Touch;
+}  // namespace floe
+
+class GKTouchBlockLayer : public floe::LayerColor {
+ public:
+  ~GKTouchBlockLayer() override;
+
+  void enableTouch();
+  void disEnableTouch();
+  virtual bool onTouchBegan(floe::Touch* touch, floe::Event* event);
+
+ protected:
+  // Registers the swallowing listener with this layer's scene-graph priority, disabled.
+  void addTouchListener();
+
+ private:
+  floe::EventListenerTouchOneByOne* _touchListener = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "shell/AppDelegate.h"
+
+#include "audio/GKSoundHelper.h"
+#include "floe/core/Director.h"
+#include "floe/render/Image.h"
+#include "logger.h"
+#include "shell/GKConstants.h"
+#include "shell/GKGameHelper.h"
+#include "shell/GKGlobal.h"
+#include "shell/GKLaunchScene.h"
+
+AppDelegate* AppDelegate::createApplication() {
+  static AppDelegate* application = new AppDelegate();
+  return application;
+}
+
+// The loop makes its drawing target before the launch, under the application's title, so the
+// title is set here rather than when launching has finished.
+AppDelegate::AppDelegate() { setWindowTitle("Tumblo"); }
+
+void AppDelegate::initGLContextAttrs() {
+  floe::GLContextAttrs attrs;
+  attrs.redBits = 8;
+  attrs.greenBits = 8;
+  attrs.blueBits = 8;
+  attrs.alphaBits = 8;
+  attrs.depthBits = 24;
+  attrs.stencilBits = 8;
+  floe::Application::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  floe::Director* director = floe::Director::getInstance();
+  director->setDisplayStats(false);
+  director->setAnimationInterval(1.0 / 60.0);
+
+  GKGlobal::GetInstance()->initGame();
+
+  logger_enableCrashReport();
+  logger_enableOnlineConfig();
+
+  // NOT YET BUILT: GKOnlineADHelper::getInstance()->updateADData() belongs here, between the
+  // analytics and the launch scene, once the online ad configuration exists.
+
+  floe::Image::setPVRImagesHavePremultipliedAlpha(true);
+  // NOT YET BUILT: GKLaunchScene::setNextSceneFactory(&GKMainScene::createScene) belongs
+  // here once the main menu exists; until then the launch screen stays after its logo.
+  director->runWithScene(GKLaunchScene::createScene());
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  floe::Director::getInstance()->stopAnimation();
+  GKGlobal::GetInstance()->onAddNotify();
+  GKGameHelper::GetInstance()->pushEvent(Event_SaveGameData, nullptr);
+  GKSoundHelper::GetInstance()->pauseBackGroundSound();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  floe::Director::getInstance()->startAnimation();
+  // NOT YET BUILT: GKOnlineADHelper::getInstance()->updateADData() belongs here, first after
+  // the frames start again, once the online ad configuration exists.
+  GKGlobal::GetInstance()->onClearNotify();
+  GKSoundHelper::GetInstance()->resumeBackGroundSound();
+}

@@ -1,0 +1,309 @@
+// Picture files: typing by content, the ".gpj" names, and downloads written off the main
+// thread from a server on 127.0.0.1.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/GKHttpRequest.h"
+#include "bridge/GKImageHelper.h"
+#include "floe/base/Log.h"
+#include "floe/core/Director.h"
+#include "shell/GKGameHelper.h"
+#include "support/ScopedTempDir.h"
+#include "support/fakehost/FakeHost.h"
+
+namespace {
+
+const std::string kPngHead("\x89PNG\r\n\x1a\n", 8);
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(GKImageHelperTest, SignaturesNeedTheirMinimumLengths) {
+  const std::string png9 = kPngHead + "x";
+  const auto* p = reinterpret_cast<const unsigned char*>(png9.data());
+  EXPECT_TRUE(GKImageHelper::IsPngFile(p, 9));
+  EXPECT_FALSE(GKImageHelper::IsPngFile(p, 8));
+  const std::string jpg = bytes({0xFF, 0xD8, 0, 0, 0});
+  const auto* j = reinterpret_cast<const unsigned char*>(jpg.data());
+  EXPECT_TRUE(GKImageHelper::IsJpgFile(j, 5));
+  EXPECT_FALSE(GKImageHelper::IsJpgFile(j, 4));
+  EXPECT_FALSE(GKImageHelper::IsPngFile(nullptr, 20));
+}
+
+TEST(GKImageHelperTest, FileTypeByContentNotName) {
+  floe_test::ScopedTempDir dir;
+  struct Case {
+    const char* name;
+    std::string content;
+    int type;
+  };
+  const Case cases[] = {
+      {"a.gif", kPngHead + "rest", GKImageHelper::kPngOrJpeg},
+      {"b.png", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0}), GKImageHelper::kPngOrJpeg},
+      {"c.gpj", "GIF89a....", GKImageHelper::kGif},
+      {"d.gpj", "GIF87a", GKImageHelper::kGif},
+      {"e.gpj", "GIF89", GKImageHelper::kNoImage},
+      {"f.gpj", kPngHead, GKImageHelper::kNoImage},  // a signature and nothing else
+      {"g.gpj", "", GKImageHelper::kNoImage},
+      {"h.gpj", "BM not a picture we show", GKImageHelper::kNoImage},
+  };
+  for (const Case& c : cases) {
+    writeFile(dir / c.name, c.content);
+    EXPECT_EQ(GKImageHelper::GetImageFileType(dir / c.name), c.type) << c.name;
+  }
+  EXPECT_EQ(GKImageHelper::GetImageFileType(dir / "missing.gpj"), GKImageHelper::kNoImage);
+  EXPECT_TRUE(GKImageHelper::IsPngFile(dir / "a.gif"));
+  EXPECT_FALSE(GKImageHelper::IsJpgFile(dir / "a.gif"));
+  EXPECT_TRUE(GKImageHelper::IsGifFile(dir / "c.gpj"));
+  EXPECT_FALSE(GKImageHelper::IsGifFile(dir / "missing.gpj"));
+}
+
+// --- Downloads -------------------------------------------------------------------------------
+
+std::string httpAnswer(const char* status, const std::string& body) {
+  return std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Canned answers by path on 127.0.0.1, one connection at a time; stops when destroyed.
+class LocalHttpServer {
+ public:
+  explicit LocalHttpServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~LocalHttpServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+  }
+  int port() const { return port_; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  void run() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) serve(fd);
+    }
+  }
+  void serve(int fd) {
+    std::string request;
+    char buf[2048];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0) break;
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      request.append(buf, static_cast<size_t>(n));
+    }
+    const size_t start = request.find(' ');
+    const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+    const std::string path =
+        end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+    auto it = routes_.find(path);
+    const std::string reply = it != routes_.end() ? it->second : httpAnswer("404 Not Found", "");
+    size_t sent = 0;
+    while (sent < reply.size()) {
+      ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+
+  std::map<std::string, std::string> routes_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Notes the threads on which copies of a callback are made, moved and dropped: the game state
+// such a callback holds may be touched on the main thread only.
+class ThreadTrail {
+ public:
+  ThreadTrail() : seen_(std::make_shared<Seen>()) {}
+  ThreadTrail(const ThreadTrail& other) : seen_(other.seen_) { note(); }
+  ThreadTrail& operator=(const ThreadTrail&) = delete;
+  ~ThreadTrail() { note(); }
+  std::set<std::thread::id> threads() const {
+    std::lock_guard<std::mutex> lock(seen_->mutex);
+    return seen_->threads;
+  }
+
+ private:
+  struct Seen {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+  };
+  void note() const {
+    std::lock_guard<std::mutex> lock(seen_->mutex);
+    seen_->threads.insert(std::this_thread::get_id());
+  }
+  std::shared_ptr<Seen> seen_;
+};
+
+class GKHttpRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    floe::Director::getInstance()->reset();
+    fakehost::FakeHost::instance().reset();
+    useWritablePath(dir_.path());
+  }
+  void TearDown() override {
+    floe::setLogSink(nullptr);
+    floe::Director::getInstance()->reset();
+  }
+  static void useWritablePath(const std::string& path) {
+    fakehost::FakeHost::instance().setWritablePath(path);
+    GKGameHelper::GetInstance()->setWriteFilePath();
+  }
+  // Frames until `done`, bounded by wall time since real sockets and a worker are involved.
+  static bool framesUntil(const std::function<bool()>& done, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      floe::Director::getInstance()->advance(1.0 / 60.0);
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  // Frames for a while, for answers that must never come.
+  static void framesFor(int milliseconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
+      floe::Director::getInstance()->advance(1.0 / 60.0);
+      std::this_thread::yield();
+    }
+  }
+  floe_test::ScopedTempDir dir_;
+};
+
+TEST_F(GKHttpRequestTest, PicturesAreWrittenAndTypedByContent) {
+  const std::string png = kPngHead + std::string(300, '\x07');
+  const std::string gif = "GIF89a" + std::string(200, '\0');
+  const std::string jpg = bytes({0xFF, 0xD8, 0xFF, 0xE0}) + std::string(500, '\x11');
+  LocalHttpServer server({{"/p", httpAnswer("200 OK", png)},
+                          {"/g", httpAnswer("200 OK", gif)},
+                          {"/j", httpAnswer("200 OK", jpg)}});
+  ASSERT_NE(server.port(), 0);
+  struct Case {
+    const char* path;
+    const char* name;
+    const std::string* body;
+    int type;
+  };
+  const Case cases[] = {{"/p", "OnlineAD_Image_1", &png, GKImageHelper::kPngOrJpeg},
+                        {"/g", "OnlineAD_Image_2", &gif, GKImageHelper::kGif},
+                        {"/j", "OnlineAD_Image_3", &jpg, GKImageHelper::kPngOrJpeg}};
+  int done = 0;
+  const auto mainThread = std::this_thread::get_id();
+  ThreadTrail trail;
+  for (const Case& c : cases) {
+    GKHttpRequest::GetInstance()->downloadImage(server.url(c.path), c.name, [&, trail] {
+      EXPECT_EQ(std::this_thread::get_id(), mainThread);
+      ++done;
+    });
+  }
+  ASSERT_TRUE(framesUntil([&] { return done == 3; }));
+  framesFor(50);
+  EXPECT_EQ(trail.threads(), std::set<std::thread::id>{mainThread})
+      << "a copy of the callback was made or dropped on a worker";
+  for (const Case& c : cases) {
+    const std::string file = dir_ / (std::string(c.name) + ".gpj");
+    EXPECT_EQ(readFile(file), *c.body) << c.name;
+    EXPECT_EQ(GKImageHelper::GetImageFileType(file), c.type) << c.name;
+  }
+}
+
+TEST_F(GKHttpRequestTest, MissingOrEmptyAnswersWriteNothingAndRunNothing) {
+  LocalHttpServer server({{"/empty", httpAnswer("200 OK", "")}});
+  ASSERT_NE(server.port(), 0);
+  int runs = 0;
+  GKHttpRequest::GetInstance()->downloadImage(server.url("/missing"), "A", [&] { ++runs; });
+  GKHttpRequest::GetInstance()->downloadImage(server.url("/empty"), "B", [&] { ++runs; });
+  framesFor(400);
+  EXPECT_EQ(runs, 0);
+  EXPECT_FALSE(GKImageHelper::IsImageFileExist(dir_ / "A.gpj"));
+  EXPECT_FALSE(GKImageHelper::IsImageFileExist(dir_ / "B.gpj"));
+  EXPECT_FALSE(GKImageHelper::SaveImageFileChar("x", 0, "C"));
+  EXPECT_FALSE(GKImageHelper::IsImageFileExist(dir_ / "C.gpj"));
+}
+
+// The write runs on a worker: a write that fails reports from a thread other than the main one,
+// and no callback runs.
+TEST_F(GKHttpRequestTest, TheWriteHappensOffTheMainThread) {
+  LocalHttpServer server({{"/p", httpAnswer("200 OK", kPngHead + "body")}});
+  ASSERT_NE(server.port(), 0);
+  useWritablePath(dir_ / "no-such-folder/");
+  std::mutex mutex;
+  std::vector<std::thread::id> writers;
+  floe::setLogSink([&](const std::string& line) {
+    if (line.find("could not write the picture file") == std::string::npos) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    writers.push_back(std::this_thread::get_id());
+  });
+  int runs = 0;
+  GKHttpRequest::GetInstance()->downloadImage(server.url("/p"), "W", [&] { ++runs; });
+  ASSERT_TRUE(framesUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return !writers.empty();
+  }));
+  framesFor(100);
+  floe::setLogSink(nullptr);
+  EXPECT_NE(writers[0], std::this_thread::get_id());
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(GKHttpRequestTest, ASecondDownloadReplacesTheFileWhole) {
+  EXPECT_TRUE(GKImageHelper::SaveImageFileChar("first", 5, "R"));
+  EXPECT_TRUE(GKImageHelper::SaveImageFileChar("second!", 7, "R"));
+  EXPECT_EQ(readFile(dir_ / "R.gpj"), "second!");
+  EXPECT_EQ(GKImageHelper::GetGKImagePath("R"), dir_ / "R.gpj");
+}
+
+}  // namespace

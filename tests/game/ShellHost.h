@@ -1,0 +1,29 @@
+#pragma once
+// The shell tests' view of the scripted host.
+#include <string>
+#include <vector>
+
+#include "support/fakehost/FakeHost.h"
+
+namespace shell_test {
+
+inline fakehost::FakeHost& host() { return fakehost::FakeHost::instance(); }
+inline void resetHost() { host().reset(); }
+inline void setLanguage(const std::string& language) { host().setLanguage(language); }
+inline void setDeviceId(const std::string& id) { host().setDeviceId(id); }
+inline void setWritablePath(const std::string& path) { host().setWritablePath(path); }
+inline void setUser(int uid, const std::string& avatar) {
+  host().setUserDetailJson("{\"uid\":" + std::to_string(uid) + ",\"avatar\":\"" + avatar + "\"}");
+}
+inline void setAccountLoggedIn(bool on) { host().setAccountLoggedIn(on); }
+inline void setPushOpened(bool on) { host().setPushOpened(on); }
+inline void setRankingOpened(bool on) { host().setRankingOpened(on); }
+inline std::vector<std::string> calls() { return host().methodNames(); }
+inline void clearCalls() { host().clearCalls(); }
+// Arguments of the last QBRepeatedPush, empty when none was made.
+inline std::vector<std::string> lastRepeatedPush() {
+  const auto pushes = host().calls("QBRepeatedPush");
+  return pushes.empty() ? std::vector<std::string>{} : pushes.back().args;
+}
+
+}  // namespace shell_test
