@@ -50,6 +50,12 @@ class Application {
   void setWindowTitle(const std::string& title);
   const std::string& getWindowTitle() const { return title_; }
 
+  // Opens a web address (http or https only) in the platform's browser, without a shell.
+  // Headless runs open nothing. Returns whether the browser was asked to open it.
+  virtual bool openURL(const std::string& url);
+  // Whether `url` is an http(s) address without spaces or control characters.
+  static bool isWebAddress(const std::string& url);
+
  private:
   friend class AppLoop;
   RunOptions options_;
