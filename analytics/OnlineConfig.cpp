@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "floe/base/Log.h"
 #include "floe/platform/FileUtils.h"
@@ -19,6 +21,24 @@ std::mutex gMutex;
 std::string gConfiguredPath;
 std::map<std::string, std::string> gParams;
 bool gEnabled = false;
+
+// Nesting a parameter value may have: writing it back out as text recurses.
+constexpr size_t kMaxValueDepth = 64;
+
+bool nestedDeeperThan(const rapidjson::Value& value, size_t limit) {
+  std::vector<std::pair<const rapidjson::Value*, size_t>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    auto [v, depth] = pending.back();
+    pending.pop_back();
+    if (depth > limit) return true;
+    if (v->IsObject()) {
+      for (auto it = v->MemberBegin(); it != v->MemberEnd(); ++it) pending.push_back({&it->value, depth + 1});
+    } else if (v->IsArray()) {
+      for (auto it = v->Begin(); it != v->End(); ++it) pending.push_back({&*it, depth + 1});
+    }
+  }
+  return false;
+}
 
 std::string valueText(const rapidjson::Value& value) {
   if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
@@ -40,7 +60,8 @@ std::map<std::string, std::string> loadParams(const std::string& path) {
     return params;
   }
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
+  // Iterative: a deeply nested file cannot exhaust the stack.
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
   if (doc.HasParseError()) {
     floe::log("analytics: online parameter file %s is not JSON (%s at offset %zu)", path.c_str(),
               rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
@@ -53,6 +74,11 @@ std::map<std::string, std::string> loadParams(const std::string& path) {
   for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
     if (it->value.IsNull()) {
       floe::log("analytics: online parameter %s is null and left out", it->name.GetString());
+      continue;
+    }
+    if (nestedDeeperThan(it->value, kMaxValueDepth)) {
+      floe::log("analytics: online parameter %s is nested too deeply and left out",
+                it->name.GetString());
       continue;
     }
     params[std::string(it->name.GetString(), it->name.GetStringLength())] = valueText(it->value);

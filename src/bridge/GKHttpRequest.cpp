@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/GKOnlineADHelper.h"
 #include "bridge/GKImageHelper.h"
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
@@ -65,4 +66,9 @@ void GKHttpRequest::downloadImageCallback(floe::HttpClient*, floe::HttpResponse*
           if (ok && written) written();
         });
   }).detach();
+}
+
+void GKHttpRequest::downloadOnlineAD(const OnlineADInfo& info) {
+  downloadImage(info.imageURL, info.imageName,
+                [info] { GKOnlineADHelper::getInstance()->downloadADCallback(info); });
 }

@@ -11,6 +11,8 @@ class HttpClient;
 class HttpResponse;
 }  // namespace floe
 
+struct OnlineADInfo;
+
 class GKHttpRequest : public floe::Ref {
  public:
   static GKHttpRequest* GetInstance();
@@ -24,6 +26,10 @@ class GKHttpRequest : public floe::Ref {
   // The completion handler of downloadImage's request (main thread).
   void downloadImageCallback(floe::HttpClient* client, floe::HttpResponse* response,
                              const std::string& fileName, const std::function<void()>& written);
+
+  // downloadImage for an online ad's picture, saved under its imageName; once written,
+  // GKOnlineADHelper::downloadADCallback(info) runs on the main thread.
+  void downloadOnlineAD(const OnlineADInfo& info);
 
  private:
   GKHttpRequest() = default;

@@ -8,6 +8,7 @@
 #include "bridge/GKAndroidCpp.h"
 #include "bridge/GKRecordParser.h"
 #include "bridge/GKRefValue.h"
+#include "floe/app/Application.h"
 #include "floe/base/Log.h"
 #include "floe/base/Value.h"
 #include "floe/core/Director.h"
@@ -143,7 +144,12 @@ void GKIosAndroid::EvaluationGame() { host()->EvaluationGame(); }
 void GKIosAndroid::showTipMessage(const std::string& text) { host()->showTipMessage(text); }
 
 void GKIosAndroid::openURL(const std::string& address) {
-  floe::log("openURL: no way to open \"%s\" on this platform", address.c_str());
+  floe::Application* app = floe::Application::getInstance();
+  if (!app) {
+    floe::log("openURL: no application to open \"%s\"", address.c_str());
+    return;
+  }
+  app->openURL(address);
 }
 
 std::string GKIosAndroid::getKeldaConfigForKey(const std::string& key,

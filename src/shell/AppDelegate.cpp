@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "ads/GKOnlineADHelper.h"
 #include "audio/GKSoundHelper.h"
 #include "floe/core/Director.h"
 #include "floe/render/Image.h"
@@ -39,8 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   logger_enableCrashReport();
   logger_enableOnlineConfig();
 
-  // NOT YET BUILT: GKOnlineADHelper::getInstance()->updateADData() belongs here, between the
-  // analytics and the launch scene, once the online ad configuration exists.
+  GKOnlineADHelper::getInstance()->updateADData();
 
   floe::Image::setPVRImagesHavePremultipliedAlpha(true);
   // NOT YET BUILT: GKLaunchScene::setNextSceneFactory(&GKMainScene::createScene) belongs
@@ -58,8 +58,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
   floe::Director::getInstance()->startAnimation();
-  // NOT YET BUILT: GKOnlineADHelper::getInstance()->updateADData() belongs here, first after
-  // the frames start again, once the online ad configuration exists.
+  GKOnlineADHelper::getInstance()->updateADData();
   GKGlobal::GetInstance()->onClearNotify();
   GKSoundHelper::GetInstance()->resumeBackGroundSound();
 }

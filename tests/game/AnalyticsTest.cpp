@@ -91,6 +91,15 @@ TEST_F(AnalyticsTest, UnreadableFilesLeaveNoParametersAndSayWhy) {
   }
 }
 
+TEST_F(AnalyticsTest, DeeplyNestedFilesAndValuesNeverExhaustTheStack) {
+  floe_test::LogCapture log;
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  load("{\"Deep\": " + deep + ", \"Plain\": \"ok\"}");
+  EXPECT_EQ(logger_getParamValue("Deep", nullptr, 0, nullptr), -1);
+  EXPECT_EQ(read("Plain", ""), "ok");
+  EXPECT_TRUE(log.contains("nested too deeply"));
+}
+
 TEST_F(AnalyticsTest, EnvironmentNamesTheFileWhenNoPathIsSet) {
   const std::string path = dir_ / "env.json";
   ASSERT_TRUE(floe::FileUtils::getInstance()->writeStringToFile(R"({"FromEnv": "yes"})", path));

@@ -67,6 +67,8 @@ class StartUpTimeline {
       if (line.rfind("analytics: crash reports", 0) == 0) entry = "logger_enableCrashReport";
       if (line.rfind("analytics: ", 0) == 0 && line.find("online parameter") != std::string::npos)
         entry = "logger_enableOnlineConfig";
+      if (line.rfind("GKOnlineADHelper::updateOnlineAD", 0) == 0)
+        entry = "GKOnlineADHelper::updateADData";
       if (entry.empty() || (!entries_.empty() && entries_.back() == entry)) return;
       entries_.push_back(entry);
       if (floe::Director::getInstance()->getRunningScene()) sceneBeforeAnalytics_ = true;
@@ -130,8 +132,7 @@ std::string launchAndCheck() {
       "QBCleanAllPush",             // clearing the scheduled notifications,
       "logger_enableCrashReport",   // then the analytics library.
       "logger_enableOnlineConfig",
-      // NOT YET BUILT: the online ad configuration's refresh (GKOnlineADHelper::updateADData)
-      // follows here once it exists.
+      "GKOnlineADHelper::updateADData",  // the online ad configuration's refresh.
   };
   expect(launched, "applicationDidFinishLaunching answered false");
   expect(order == expected, "order: " + joined(order) + "\n  wanted: " + joined(expected));

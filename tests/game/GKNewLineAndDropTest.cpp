@@ -138,5 +138,14 @@ TEST_F(GKNewLineAndDropTest, WithFewerDropsThanLowColumnsEachDropTakesADifferent
   }
 }
 
+TEST_F(GKNewLineAndDropTest, AnOverflowAfterTheReliveWasUsedEndsTheGameWithoutAnOffer) {
+  GKGlobal::GetInstance()->setUsedRelive(true);
+  build(towerOf(11));
+  layer_->addOneLineIce();
+  EXPECT_TRUE(layer_->isGameEnded());
+  EXPECT_EQ(layer_->getChildByName("ReliveLayer"), nullptr);
+  GKGlobal::GetInstance()->setUsedRelive(false);
+}
+
 }  // namespace
 }  // namespace board_test
