@@ -19,6 +19,7 @@
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
+#include "shell/GKMainScene.h"
 
 namespace {
 
@@ -272,7 +273,6 @@ void GKGameScene::leaveForMainMenu() {
   global->setPushToMain(true);
   global->setIsReplayGame(false);
   if (floe::Node* ranking = getChildByName("RankingLayer")) ranking->removeFromParent();
-  // NOT YET BUILT: GKGameHelper::goToNextScene(GKMainScene::createScene()); the main menu then
-  // opens the ranking or the challenge.
-  floe::log("GKGameScene: the main menu is not part of this build yet; the game scene stays");
+  // The main menu opens the ranking or the challenge.
+  GKGameHelper::GetInstance()->goToNextScene(GKMainScene::createScene());
 }

@@ -13,12 +13,14 @@
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Sprite.h"
+#include "game/GKDashStart.h"
 #include "game/GKGameScene.h"
 #include "game/GKNodeAction.h"
 #include "screens/GKModal.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
+#include "shell/GKMainScene.h"
 
 namespace {
 constexpr char kBackground[] = "GameScene_PauseBase.png";
@@ -203,8 +205,7 @@ void GKPauseLayer::btnActionFinish(const std::string& name) {
     global->setIsRecovery(false);
     if (global->getDashOpen() || global->getUserBestScore() > kDashOfferScore) {
       play(kOpenSound);
-      // The start panel comes with the main menu's screens.
-      floe::log("GKPauseLayer: replay asks for the start panel, which is not in this build yet");
+      if (GKDashStart* panel = GKDashStart::create()) addChild(panel, 10);
     } else {
       play(kBtnSound);
       global->setIsInDash(false);
@@ -220,8 +221,10 @@ void GKPauseLayer::btnActionFinish(const std::string& name) {
       global->setIsRecovery(true);
     }
     global->setIsReplayGame(false);
-    // The main menu comes with a later part of the screens.
-    floe::log("GKPauseLayer: home asks for the main menu, which is not in this build yet");
+    if (floe::Scene* menu = GKMainScene::createScene()) {
+      _leaving = true;
+      helper->goToNextScene(menu);
+    }
   } else if (name == "Rank") {
     quiet(_rankBtn);
     play(kOpenSound);

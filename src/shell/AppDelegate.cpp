@@ -43,8 +43,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
   GKOnlineADHelper::getInstance()->updateADData();
 
   floe::Image::setPVRImagesHavePremultipliedAlpha(true);
-  // NOT YET BUILT: GKLaunchScene::setNextSceneFactory(&GKMainScene::createScene) belongs
-  // here once the main menu exists; until then the launch screen stays after its logo.
   director->runWithScene(GKLaunchScene::createScene());
   return true;
 }

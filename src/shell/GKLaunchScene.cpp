@@ -21,6 +21,7 @@
 #include "floe/render/SpriteFrameCache.h"
 #include "floe/render/TextureCache.h"
 #include "shell/GKGameHelper.h"
+#include "shell/GKMainScene.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ floe::Layer* GKLaunchScene::createAdviceLayer() {
 void GKLaunchScene::nextScene() {
   if (_leaving) return;
   _leaving = true;
-  floe::Scene* next = nextSceneFactory() ? nextSceneFactory()() : nullptr;
+  floe::Scene* next =
+      nextSceneFactory() ? nextSceneFactory()() : GKMainScene::createScene();
   if (!next) {
     floe::log("GKLaunchScene: no next scene to go to; the launch screen stays");
     return;

@@ -17,7 +17,7 @@ class GKLaunchScene : public floe::Layer {
   bool init() override;
   ~GKLaunchScene() override;
 
-  // The scene the launch fades to (the main menu); set once at start-up.
+  // The launch fades to the main menu; a factory set here (tests) replaces it, null restores it.
   static void setNextSceneFactory(std::function<floe::Scene*()> factory);
 
   float getScaleRatio() const;

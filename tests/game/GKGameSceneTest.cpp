@@ -39,6 +39,7 @@
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
+#include "shell/GKMainScene.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
@@ -275,7 +276,7 @@ TEST_F(GKGameSceneTest, RestartingFromAGameLeavesExactlyOneListenerOfEachEventOw
 TEST_F(GKGameSceneTest, LeavingForTheMainMenuLeavesNoListenerOfAGame) {
   startGameScene();
   GKGlobal::GetInstance()->setIsReplayGame(false);
-  // The main menu is not part of this build: any other scene replaces the game the same way.
+  // Any other scene replaces the game the same way; the main menu's own hand-over is tested with it.
   GKGameHelper::GetInstance()->goToNextScene(floe::Scene::create());
   frame();
   ASSERT_EQ(gameScene(), nullptr);
@@ -323,13 +324,15 @@ TEST_P(GKGameScenePushTest, AfterGameOverAPushLeadsToTheMainMenuByItsType) {
   GKGlobal* global = GKGlobal::GetInstance();
   global->setChallengeID(5);
   global->setIsReplayGame(true);
-  floe_test::LogCapture log;
   GKAndroidCpp::toIns()->QBEventReceivePush(c.type, c.data);
   frame();
   EXPECT_EQ(global->getPushToMain(), c.leaves);
   EXPECT_EQ(global->getIsReplayGame(), !c.leaves);
   EXPECT_EQ(global->getChallengeID(), c.challengeId);
-  EXPECT_EQ(log.contains("main menu is not part of this build"), c.leaves);
+  bool inMenu = false;
+  for (floe::Node* child : floe::Director::getInstance()->getRunningScene()->getChildren())
+    inMenu = inMenu || dynamic_cast<GKMainScene*>(child) != nullptr;
+  EXPECT_EQ(inMenu, c.leaves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GKGameScenePushTest,

@@ -19,6 +19,7 @@
 #include "screens/GKPauseLayer.h"
 #include "screens/GKWaitLayer.h"
 #include "shell/GKConstants.h"
+#include "shell/GKMainScene.h"
 #include "store/GKUserData.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
@@ -307,6 +308,10 @@ TEST_F(GKPauseLayerTest, HomeSavesTheGameUnlessTheTutorialRuns) {
     EXPECT_EQ(global->getIsRecovery(), c.recovery);
     EXPECT_FALSE(global->getIsReplayGame());
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"SoundFiles/Eff_Btn.mp3"});
+    frame();
+    floe::Scene* running = floe::Director::getInstance()->getRunningScene();
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<GKMainScene*>(running->getChildren().front()), nullptr) << "the main menu runs";
   }
 }
 
