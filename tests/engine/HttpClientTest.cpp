@@ -2,19 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,11 +17,14 @@
 #include "floe/core/Director.h"
 #include "floe/network/HttpRequest.h"
 #include "floe/network/HttpResponse.h"
+#include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
 
 using floe::HttpClient;
 using floe::HttpRequest;
 using floe::HttpResponse;
+using floe_test::httpAnswer;
+using floe_test::LocalHttpServer;
 
 namespace {
 
@@ -36,120 +34,6 @@ std::string binaryBody(size_t size) {
   for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 7 + 3) & 0xFF);
   return body;
 }
-
-std::string answer(const char* status, const std::string& body, const std::string& extra = "") {
-  return std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-}
-
-// A server on 127.0.0.1 with canned answers by path, one thread per connection. "/hang" reads the
-// request and never answers. It stops when destroyed, and by itself after a few seconds.
-class LocalHttpServer {
- public:
-  explicit LocalHttpServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      return;
-    }
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~LocalHttpServer() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    stopWake_.notify_all();
-    if (acceptor_.joinable()) acceptor_.join();
-    for (std::thread& t : handlers_) t.join();
-    if (listener_ >= 0) ::close(listener_);
-  }
-  int port() const { return port_; }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  void acceptLoop() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{listener_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
-      handlers_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  void serve(int fd) {
-    std::string request;
-    char buf[2048];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 5000) <= 0) break;
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n <= 0) break;
-      request.append(buf, static_cast<size_t>(n));
-    }
-    size_t start = request.find(' ');
-    size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
-    std::string path = end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
-    if (path == "/echo") {
-      // Answers with the request's body and its X-Probe header.
-      size_t headerEnd = request.find("\r\n\r\n");
-      std::string head = request.substr(0, headerEnd);
-      std::string body = headerEnd == std::string::npos ? "" : request.substr(headerEnd + 4);
-      size_t expected = headerValue(head, "Content-Length").empty()
-                            ? 0
-                            : std::stoul(headerValue(head, "Content-Length"));
-      while (body.size() < expected) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) break;
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        body.append(buf, static_cast<size_t>(n));
-      }
-      std::string method = request.substr(0, request.find(' '));
-      sendAll(fd, answer("200 OK", method + " " + headerValue(head, "X-Probe") + " " + body));
-    } else if (path == "/hang") {
-      std::unique_lock<std::mutex> lock(mutex_);
-      stopWake_.wait_for(lock, std::chrono::seconds(10), [this] { return stop_.load(); });
-    } else {
-      auto it = routes_.find(path);
-      sendAll(fd, it != routes_.end() ? it->second : answer("404 Not Found", ""));
-    }
-    ::close(fd);
-  }
-  static void sendAll(int fd, const std::string& reply) {
-    size_t sent = 0;
-    while (sent < reply.size()) {
-      ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<size_t>(n);
-    }
-  }
-  static std::string headerValue(const std::string& head, const std::string& name) {
-    size_t at = head.find("\r\n" + name + ": ");
-    if (at == std::string::npos) return "";
-    at += name.size() + 4;
-    return head.substr(at, head.find("\r\n", at) - at);
-  }
-
-  std::map<std::string, std::string> routes_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable stopWake_;
-  std::thread acceptor_;
-  std::vector<std::thread> handlers_;  // touched by the acceptor only until it is joined
-};
 
 // A loopback port with nothing listening on it.
 int closedPort() {
@@ -224,10 +108,10 @@ class HttpClientTest : public ::testing::Test {
 TEST_F(HttpClientTest, AnswersArriveOnTheMainThreadWithTheirBodies) {
   const std::string body = binaryBody(100000);
   LocalHttpServer server({
-      {"/ok", answer("200 OK", body)},
-      {"/missing", answer("404 Not Found", "no such page")},
-      {"/moved", answer("302 Found", "", "Location: /ok\r\n")},
-      {"/to-file", answer("302 Found", "", "Location: file:///etc/hostname\r\n")},
+      {"/ok", httpAnswer("200 OK", body)},
+      {"/missing", httpAnswer("404 Not Found", "no such page")},
+      {"/moved", httpAnswer("302 Found", "", "Location: /ok\r\n")},
+      {"/to-file", httpAnswer("302 Found", "", "Location: file:///etc/hostname\r\n")},
   });
   ASSERT_NE(server.port(), 0);
 
@@ -301,7 +185,7 @@ TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
 TEST_F(HttpClientTest, BodiesOverTheLimitFailWithoutPartialData) {
   const std::string body = binaryBody(4096);
   std::string undeclared = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
-  LocalHttpServer server({{"/declared", answer("200 OK", body)}, {"/undeclared", undeclared}});
+  LocalHttpServer server({{"/declared", httpAnswer("200 OK", body)}, {"/undeclared", undeclared}});
   ASSERT_NE(server.port(), 0);
   HttpClient::getInstance()->setMaxResponseSize(1024);
 
@@ -331,7 +215,7 @@ TEST_F(HttpClientTest, ASilentServerTimesOutWhileFramesGoOn) {
 }
 
 TEST_F(HttpClientTest, ShutdownAbandonsTransfersInFlightAndReleasesThem) {
-  LocalHttpServer server({{"/ok", answer("200 OK", "fine")}});
+  LocalHttpServer server({{"/ok", httpAnswer("200 OK", "fine")}});
   ASSERT_NE(server.port(), 0);
 
   Outcome hung;

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "LocalHttpServer.h"
 #include "bridge/GKHttpRequest.h"
 #include "bridge/GKImageHelper.h"
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
 #include "shell/GKGameHelper.h"
+#include "support/LocalHttpServer.h"
 #include "support/ScopedTempDir.h"
 #include "support/fakehost/FakeHost.h"
 
@@ -84,8 +84,8 @@ TEST(GKImageHelperTest, FileTypeByContentNotName) {
 
 // --- Downloads -------------------------------------------------------------------------------
 
-using test_http::httpAnswer;
-using test_http::LocalHttpServer;
+using floe_test::httpAnswer;
+using floe_test::LocalHttpServer;
 
 // Notes the threads on which copies of a callback are made, moved and dropped: the game state
 // such a callback holds may be touched on the main thread only.

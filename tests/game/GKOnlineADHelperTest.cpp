@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "LocalHttpServer.h"
 #include "ads/GKOnlineADHelper.h"
 #include "bridge/GKImageHelper.h"
 #include "floe/base/Log.h"
@@ -24,13 +23,14 @@
 #include "logger.h"
 #include "shell/GKGameHelper.h"
 #include "store/GKUserData.h"
+#include "support/LocalHttpServer.h"
 #include "support/ScopedTempDir.h"
 #include "support/fakehost/FakeHost.h"
 
 namespace {
 
-using test_http::httpAnswer;
-using test_http::LocalHttpServer;
+using floe_test::httpAnswer;
+using floe_test::LocalHttpServer;
 
 using Params = std::map<std::string, std::string>;
 
