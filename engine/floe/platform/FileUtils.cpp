@@ -341,8 +341,9 @@ Value plistOfKind(const uint8_t* data, size_t size, const std::string& source, V
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-  static FileUtils instance;
-  return &instance;
+  // Never destroyed: worker threads still reading files at process exit must find it alive.
+  static FileUtils* instance = new FileUtils();
+  return instance;
 }
 
 std::string FileUtils::assetRootLocked() const {

@@ -6,8 +6,9 @@
 namespace floe {
 
 TextInput* TextInput::getInstance() {
-  static TextInput instance;
-  return &instance;
+  // Never destroyed, like the other engine singletons, so nothing runs into it at exit.
+  static TextInput* instance = new TextInput();
+  return instance;
 }
 
 void TextInput::attach(TextInputClient* client) {
