@@ -55,8 +55,7 @@ void playSound(const char* path) { GKSoundHelper::GetInstance()->playSound(path,
 bool GKGameLayer::init() {
   if (!floe::Layer::init()) return false;
   if (GKGlobal::GetInstance()->getIsGuideTime()) {
-    // The tutorial pages (GKGameLayerGuide.cpp) are not part of this build yet.
-    floe::log("GKGameLayer: tutorial requested; the tutorial pages are not available");
+    addGuideBase();
     return true;
   }
   _priceLadder = {2, 7, 18, 50, 100};
