@@ -16,6 +16,7 @@
 #include "game/GKGameLayer.h"
 #include "game/GKGameUILayer.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKResultLayer.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -149,8 +150,8 @@ void GKGameScene::GKGLDelegateShowResultLayer() {
   _resultShown = true;
   GKSoundHelper::GetInstance()->playSound(
       GKGlobal::GetInstance()->getIsHighScore() ? "SoundFiles/Eff_HighScore.mp3" : "SoundFiles/Eff_End.mp3", false);
-  // NOT YET BUILT: GKResultLayer::createSelf() goes into _resultLayer at z-order kResultZ here.
-  floe::log("GKGameScene: game over; the result screen is not part of this build yet (z %d)", kResultZ);
+  _resultLayer = GKResultLayer::createSelf();
+  if (_resultLayer) addChild(_resultLayer, kResultZ);
 }
 
 void GKGameScene::showRankingLayer() {
@@ -230,7 +231,7 @@ void GKGameScene::onLoginStateChanged(floe::EventCustom* event) {
 void GKGameScene::onCreditChange(floe::EventCustom* event) {
   int coins = 0;
   if (!intPayload(event, coins)) return;
-  // NOT YET BUILT: the result layer's freshCoinNum(coins) once it is shown.
+  if (_resultLayer) _resultLayer->freshCoinNum(coins);
   if (auto* game = getChildByName<GKGameLayer*>("_GameLayer")) game->freshReliveCoinNum(coins);
 }
 

@@ -23,6 +23,7 @@ class Scene;
 
 class GKGameLayer;
 class GKGameUILayer;
+class GKResultLayer;
 
 class GKGameScene : public floe::Layer, public GKGameLayerDelegate {
  public:
@@ -61,8 +62,7 @@ class GKGameScene : public floe::Layer, public GKGameLayerDelegate {
   void leaveForMainMenu();
   void listen(const char* name, std::function<void(floe::EventCustom*)> reaction);
 
-  // The result layer, once shown; the result screen is not part of this build yet.
-  floe::Layer* _resultLayer = nullptr;
+  GKResultLayer* _resultLayer = nullptr;  // child, once the result is shown
   bool _resultShown = false;
   GKGameLayer* _gameLayer = nullptr;  // children
   GKGameUILayer* _uiLayer = nullptr;
