@@ -162,6 +162,22 @@ void GKShareLayer::addShareScoUI() {
   suffix->setPositionX(330 + pw / 2 + mw / 2 + g);
 }
 
+namespace {
+
+// In the preview the result layer puts its round share button over the lower right corner;
+// the claim stays left of it.
+constexpr float kPreviewTextRight = 300.f;
+
+// Left edge at `left`; shrunk when it would pass `right`.
+void placeLeftWithin(floe::Label* label, float left, float right) {
+  const float w = width(label);
+  const float scale = left + w > right ? (right - left) / w : 1.f;
+  label->setScale(scale);
+  label->setPositionX(left + w * scale / 2);
+}
+
+}  // namespace
+
 void GKShareLayer::addMsgBtnShareUI() {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool zh = helper->isChineseLanguage();
@@ -189,10 +205,10 @@ void GKShareLayer::addMsgBtnShareUI() {
     middle->setPositionX(prefix->getPositionX() + width(prefix) / 2 + width(middle) / 2 + 8);
   } else {
     floe::Label* line = addLabel(this, "I have exceeded " + percent + " of", kNumberFont, 36, 81);
-    line->setPositionX(21 + width(line) / 2);
+    placeLeftWithin(line, 21, kPreviewTextRight);
   }
   floe::Label* tail = addLabel(this, zh ? "的玩家！" : "players", font, zh ? 32 : 36, zh ? 40 : 45);
-  tail->setPositionX(21 + width(tail) / 2);
+  placeLeftWithin(tail, 21, kPreviewTextRight);
 }
 
 void GKShareLayer::addShareChaUI(floe::Texture2D* mine, floe::Texture2D* target) {
