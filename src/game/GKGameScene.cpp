@@ -65,14 +65,7 @@ const std::vector<std::string>& GKGameScene::gameEventNames() {
 }
 
 floe::Scene* GKGameScene::createScene() {
-  floe::Scene* scene = floe::Scene::create();
-  GKGameScene* layer = create();
-  if (!scene || !layer) {
-    floe::log("GKGameScene: the game scene cannot be built");
-    return nullptr;
-  }
-  scene->addChild(layer);
-  return scene;
+  return GKGameHelper::sceneWithLayer(create(), "GKGameScene: the game scene");
 }
 
 GKGameScene* GKGameScene::create() { return floe::createAutoreleased<GKGameScene>(); }

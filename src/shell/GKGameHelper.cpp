@@ -123,6 +123,16 @@ void GKGameHelper::goToNextScene(floe::Scene* scene) {
   floe::Director::getInstance()->replaceScene(scene);
 }
 
+floe::Scene* GKGameHelper::sceneWithLayer(floe::Node* layer, const char* what) {
+  floe::Scene* scene = floe::Scene::create();
+  if (!scene || !layer) {
+    floe::log("%s cannot be built", what);
+    return nullptr;
+  }
+  scene->addChild(layer);
+  return scene;
+}
+
 int GKGameHelper::getNoTouchCount(const floe::Node* node) const {
   auto it = _noTouchCounts.find(const_cast<floe::Node*>(node));
   return it == _noTouchCounts.end() ? 0 : it->second;

@@ -59,6 +59,9 @@ class GKGameHelper : public floe::Ref {
   // Dispatches at once: every listener of the name has run when this returns.
   void pushEvent(const std::string& name, floe::Ref* data);
   void goToNextScene(floe::Scene* scene);
+  // A new scene holding `layer` — each screen's createScene(); null (logged, naming `what`)
+  // when either cannot be made.
+  static floe::Scene* sceneWithLayer(floe::Node* layer, const char* what);
 
   // --- Files ---
   std::string getWriteFilePath() const { return _writePath; }

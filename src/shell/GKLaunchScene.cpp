@@ -43,10 +43,7 @@ std::function<floe::Scene*()>& nextSceneFactory() {
 }  // namespace
 
 floe::Scene* GKLaunchScene::createScene() {
-  floe::Scene* scene = floe::Scene::create();
-  GKLaunchScene* layer = GKLaunchScene::create();
-  if (scene && layer) scene->addChild(layer);
-  return scene;
+  return GKGameHelper::sceneWithLayer(create(), "GKLaunchScene: the launch scene");
 }
 
 GKLaunchScene* GKLaunchScene::create() { return floe::createAutoreleased<GKLaunchScene>(); }

@@ -76,14 +76,7 @@ void addWindow(floe::Node* parent, int kind, int z) {
 }  // namespace
 
 floe::Scene* GKMainScene::createScene() {
-  floe::Scene* scene = floe::Scene::create();
-  GKMainScene* layer = create();
-  if (!scene || !layer) {
-    floe::log("GKMainScene: the main menu cannot be built");
-    return nullptr;
-  }
-  scene->addChild(layer);
-  return scene;
+  return GKGameHelper::sceneWithLayer(create(), "GKMainScene: the main menu");
 }
 
 GKMainScene* GKMainScene::create() { return floe::createAutoreleased<GKMainScene>(); }
