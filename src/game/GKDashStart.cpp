@@ -86,19 +86,10 @@ void GKDashStart::addUI() {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool zh = helper->isChineseLanguage();
 
-  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(helper->getScreenLeftBottom());
-  addChild(dimmer, -1, "GrayLayer");
+  addModalDimmer(this, -1, "GrayLayer");
 
   floe::Scale9Sprite* window =
-      floe::Scale9Sprite::createWithSpriteFrameName("GameScene_WindowsBase.png");
-  if (!window) {
-    floe::log("GKDashStart: no window picture; the panel is drawn without its frame");
-    window = floe::Scale9Sprite::create();
-  }
-  window->setContentSize(floe::Size(kWindowWidth, kWindowHeight));
-  window->setPosition(helper->getScreenRight() * 0.5f, 585);
-  addChild(window, 0, "BG");
+      addWindowBase(this, floe::Size(kWindowWidth, kWindowHeight), floe::Vec2(helper->getScreenRight() * 0.5f, 585), "GKDashStart");
   _window = window;
 
   // Two labels each, centred together on the window's middle.

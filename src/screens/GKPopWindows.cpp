@@ -109,9 +109,7 @@ GKPopWindows::~GKPopWindows() {
 void GKPopWindows::addUI() {
   swallowAllTouches(this);
 
-  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(GKGameHelper::GetInstance()->getScreenLeftBottom());
-  addChild(dimmer, -1);
+  addModalDimmer(this, -1, "");
 
   switch (_kind) {
     case WINDOWS_COIN_DES: addCoinDes(); break;

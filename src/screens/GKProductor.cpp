@@ -64,19 +64,10 @@ void GKProductor::addUI() {
   // The settings below must not be pressed through the list.
   swallowAllTouches(this);
 
-  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(helper->getScreenLeftBottom());
-  addChild(dimmer, -1, "GrayLayer");
+  addModalDimmer(this, -1, "GrayLayer");
 
   floe::Scale9Sprite* window =
-      floe::Scale9Sprite::createWithSpriteFrameName("GameScene_WindowsBase.png");
-  if (!window) {
-    floe::log("GKProductor: no window picture; the credits are drawn without their frame");
-    window = floe::Scale9Sprite::create();
-  }
-  window->setContentSize(floe::Size(kWindowWidth, kWindowHeight));
-  window->setPosition(helper->getScreenCenter());
-  addChild(window, 0, "BG");
+      addWindowBase(this, floe::Size(kWindowWidth, kWindowHeight), helper->getScreenCenter(), "GKProductor");
 
   floe::Menu* menu = floe::Menu::create();
   menu->setPosition(0, 0);

@@ -58,19 +58,10 @@ void GKRelive::addUI() {
 
   swallowAllTouches(this);
 
-  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(helper->getScreenLeftBottom());
-  addChild(dimmer, -1, "GrayLayer");
+  addModalDimmer(this, -1, "GrayLayer");
 
   floe::Scale9Sprite* window =
-      floe::Scale9Sprite::createWithSpriteFrameName("GameScene_WindowsBase.png");
-  if (!window) {
-    floe::log("GKRelive: no window picture; the offer is drawn without its frame");
-    window = floe::Scale9Sprite::create();
-  }
-  window->setContentSize(floe::Size(kWindowWidth, kWindowHeight));
-  window->setPosition(helper->getScreenRight() * 0.5f, 585);
-  addChild(window, 0, "BG");
+      addWindowBase(this, floe::Size(kWindowWidth, kWindowHeight), floe::Vec2(helper->getScreenRight() * 0.5f, 585), "GKRelive");
   _window = window;
 
   floe::Label* title = floe::Label::createWithTTF(helper->getPlistString("Relive_Relive"),

@@ -120,9 +120,7 @@ void GKResultLayer::addUI() {
   } else {
     floe::log("GKResultLayer: the backdrop GameScene_PauseBase.png cannot be loaded");
   }
-  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(helper->getScreenLeftBottom());
-  addChild(dimmer, -9, "GrayLayer");
+  addModalDimmer(this, -9, "GrayLayer");
 
   addScore();
 

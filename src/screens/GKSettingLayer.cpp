@@ -102,9 +102,7 @@ void GKSettingLayer::addUI() {
     floe::log("GKSettingLayer: the backdrop %s is missing", baseName.c_str());
   }
 
-  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(helper->getScreenLeftBottom());
-  addChild(dimmer, 0, "GrayLayer");
+  addModalDimmer(this, 0, "GrayLayer");
 
   _menu = floe::Menu::create();
   _menu->setPosition(0, 0);
