@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "ads/GKADSHelper.h"
+#include "ads/GKAdLayer.h"
+#include "ads/GKPlatformADLayer.h"
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKAdsRecords.h"
 #include "bridge/GKIosAndroid.h"
@@ -281,9 +283,18 @@ void GKResultLayer::addQuillboxAds() {
 
 void GKResultLayer::onAds(bool platformSlot, bool ok, const QBAdsData& data) {
   const bool enough = ok && data.games.size() >= 2 && (!platformSlot || !data.platforms.empty());
+  floe::Node* adLayer = nullptr;
   if (enough) {
-    // NOT YET BUILT: GKPlatformADLayer (whole answer) or GKAdLayer (its games) at z kAdZ, then BannerHide.
-    floe::log("GKResultLayer: the in-house ad screen is not part of this build yet (%zu games)", data.games.size());
+    if (platformSlot) {
+      adLayer = GKPlatformADLayer::create(data);
+    } else {
+      adLayer = GKAdLayer::create(data.games);
+    }
+    if (!adLayer) floe::log("GKResultLayer: the in-house ad screen cannot be made");
+  }
+  if (adLayer) {
+    addChild(adLayer, kAdZ);
+    GKADSHelper::GetInstance()->BannerHide();
   } else {
     showInterstitialIfReady();
   }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "ads/GKAdLayer.h"
+#include "ads/GKPlatformADLayer.h"
 #include "bridge/GKAndroidCpp.h"
 #include "floe/base/Random.h"
 #include "floe/core/Scene.h"
@@ -159,6 +161,54 @@ TEST_F(GKResultLayerTest, AnInHouseAnswerTooSmallFallsBackToTheInterstitial) {
     frame();
     EXPECT_EQ(shell_test::host().callCount("ADSShowYumiInterstitial"), 1u);
     EXPECT_EQ(GKGameHelper::GetInstance()->getNoTouchCount(result_), 0) << "the overlay goes in every case";
+  }
+}
+
+TEST_F(GKResultLayerTest, AnInHouseAnswerWithTwoGamesOpensItsAdLayerUntilClosed) {
+  const std::string game = R"({"gameid":5,"name":"G","icon":"i","description":"d","picture":"gp"})";
+  const std::string json = R"({"platforms":[{"picture":"p"}],"games":[)" + game + "," + game + "]}";
+  for (const char* slot : {"game1", "platform1"}) {
+    SCOPED_TRACE(slot);
+    fresh();
+    open();
+    answerBrief();
+    shell_test::host().setInterstitialReady(true);
+    shell_test::host().clearCalls();
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+      floe::randomSeed(seed);
+      GKGameHelper::GetInstance()->pushEvent(Event_ShowQuillAds, nullptr);
+      const auto asked = shell_test::host().calls("QBAsyncGetAD");
+      ASSERT_FALSE(asked.empty());
+      if (asked.back().args.at(1) == slot) break;
+      GKAndroidCpp::toIns()->QBAsyncGetADCallback(std::stoi(asked.back().args.at(0)), false, "");
+      frame();
+      shell_test::host().clearCalls();
+    }
+    const auto asked = shell_test::host().calls("QBAsyncGetAD");
+    ASSERT_EQ(asked.back().args.at(1), slot);
+    GKAndroidCpp::toIns()->QBAsyncGetADCallback(std::stoi(asked.back().args.at(0)), true, json);
+    frame();
+    GKAdLayerBase* layer = nullptr;
+    for (floe::Node* n : result_->getChildren())
+      if (auto* ad = dynamic_cast<GKAdLayerBase*>(n)) layer = ad;
+    ASSERT_NE(layer, nullptr);
+    const bool platform = std::string(slot) == "platform1";
+    EXPECT_EQ(dynamic_cast<GKPlatformADLayer*>(layer) != nullptr, platform);
+    EXPECT_EQ(layer->getLocalZOrder(), 101);
+    EXPECT_EQ(shell_test::host().callCount("ADSShowYumiInterstitial"), 0u);
+    EXPECT_EQ(shell_test::host().methodNames().back(), "ADSHideYumiBanner");
+    EXPECT_EQ(GKGameHelper::GetInstance()->getNoTouchCount(result_), 0);
+    for (int i = 0; i < 200 && !layer->getMenu(); ++i) {
+      floe::TextureCache::getInstance()->waitForQuit();
+      frame();
+    }
+    ASSERT_NE(layer->getMenu(), nullptr);
+    shell_test::host().clearCalls();
+    floe::Node* close = layer->getMenu()->getChildByName("Close");
+    ASSERT_NE(close, nullptr);
+    tap(close->getParent()->convertToWorldSpace(close->getPosition()));
+    EXPECT_EQ(shell_test::host().callCount("ADSShowYumiBanner"), 1u) << "the banner comes back";
+    for (floe::Node* n : result_->getChildren()) EXPECT_EQ(dynamic_cast<GKAdLayerBase*>(n), nullptr);
   }
 }
 

@@ -52,7 +52,7 @@ public final class Pictures {
         make("me_account.png", () -> avatar(new Color(0xFC, 0xAC, 0x00), new Color(0xFE, 0x59, 0x93), 7));
         for (int g = 1; g <= GAME_COUNT; g++) {
             final int k = g;
-            make(gameIconName(g), () -> pattern(102, k, 3));
+            make(gameIconName(g), () -> icon(102, k));
             make(gamePictureName(g), () -> pattern(386, k, 6));
         }
         make("platform.png", () -> pattern(518, 9, 8));
@@ -123,6 +123,37 @@ public final class Pictures {
         g.setStroke(new BasicStroke(3f));
         if (variant % 2 == 0) g.drawArc(36, 44, 24, 16, 200, 140);
         else g.drawLine(38, 56, 58, 56);
+        g.dispose();
+        return img;
+    }
+
+    /** A game's icon: one large ice block on the game's gradient, with a mark that tells the games apart. */
+    private static BufferedImage icon(int s, int seed) {
+        BufferedImage img = new BufferedImage(s, s, BufferedImage.TYPE_INT_RGB);
+        Graphics2D g = smooth(img);
+        g.setPaint(new java.awt.GradientPaint(0, 0, PALETTE[seed % PALETTE.length], s, s,
+                PALETTE[(seed * 7 + 2) % PALETTE.length]));
+        g.fillRect(0, 0, s, s);
+        int m = s / 6;
+        int w = s - 2 * m;
+        g.setColor(new Color(0, 0, 0, 70));
+        g.fillRoundRect(m + 2, m + 5, w, w, w / 3, w / 3);
+        g.setColor(PALETTE[(seed * 3 + 5) % PALETTE.length]);
+        g.fillRoundRect(m, m, w, w, w / 3, w / 3);
+        g.setColor(new Color(255, 255, 255, 120));
+        g.fillRoundRect(m + w / 8, m + w / 10, w / 3, w / 9, w / 16, w / 16);
+        g.setColor(Color.WHITE);
+        int c = s / 2;
+        int r = w / 4;
+        switch (seed % 4) {
+            case 0 -> g.fillRect(c - r, c - r, 2 * r, 2 * r);
+            case 1 -> {
+                g.setStroke(new BasicStroke(r / 2.5f));
+                g.drawOval(c - r, c - r, 2 * r, 2 * r);
+            }
+            case 2 -> g.fillPolygon(new int[] {c, c + r, c - r}, new int[] {c - r, c + r * 4 / 5, c + r * 4 / 5}, 3);
+            default -> g.fillPolygon(new int[] {c, c + r, c, c - r}, new int[] {c - r, c, c + r, c}, 4);
+        }
         g.dispose();
         return img;
     }

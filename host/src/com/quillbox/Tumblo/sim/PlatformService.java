@@ -38,6 +38,9 @@ public final class PlatformService {
     static final int KV_MAX_VALUE = 64 * 1024;
     static final int MANIFESTO_MAX = 200;
     static final long SHARE_MAX_BYTES = 32L << 20;
+    /** A simulated opponent who answers an invitation does so this long after the player's score. */
+    static final long ANSWER_MIN_SECONDS = 60;
+    static final long ANSWER_MAX_SECONDS = 20 * 60;
     private static final Logger LOG = Logger.getLogger("tumblo.host");
 
     private static final String[] MANIFESTOS = {
@@ -130,6 +133,7 @@ public final class PlatformService {
             long now = now();
             if (s.lastIncomingSlot < 0) s.lastIncomingSlot = Math.floorDiv(now, INCOMING_SLOT_SECONDS);
             maybeOpenRanking(now);
+            if (s.loggedIn) seedChallengeHistory(now);
             dirty = true;
         }
         saveNow();
@@ -350,6 +354,7 @@ public final class PlatformService {
             s.loggedIn = true;
             dirty = true;
         }
+        seedChallengeHistory(now());
         out.send("QBEventLoginStateChanged", 1);
         out.send("QBEventCreditChanged", s.credit);
     }
@@ -738,7 +743,7 @@ public final class PlatformService {
                     Random r = Rng.of(seed, "answer", c.id);
                     double chance = People.of(seed, c.target).guest ? 0.4 : 0.8;
                     boolean answers = r.nextDouble() < chance;
-                    c.answerAt = answers ? now + (long) Rng.between(r, 600, 8 * 3600) : 0;
+                    c.answerAt = answers ? now + (long) Rng.between(r, ANSWER_MIN_SECONDS, ANSWER_MAX_SECONDS) : 0;
                 } else {
                     // The challenger's score is known: the upload decides at once.
                     win = score > c.targetScore;
@@ -925,6 +930,78 @@ public final class PlatformService {
         s.challenges.add(c);
         pruneChallenges();
         return c;
+    }
+
+    // {sent by the player (1) or received (0), status, hours ago, stake}
+    private static final int[][] HISTORY = {
+        {1, Challenge.RUNNING, 1, 0},
+        {1, Challenge.WON, 5, 20},
+        {1, Challenge.LOST, 20, 10},
+        {1, Challenge.TIMED_OUT, 30, 20},
+        {0, Challenge.RUNNING, 2, 20},
+        {0, Challenge.WON, 9, 0},
+        {0, Challenge.LOST, 26, 20},
+        {0, Challenge.TIMED_OUT, 40, 10},
+    };
+
+    /**
+     * An account does not start with an empty challenge mail: at its first login the record list
+     * gets the challenges of its last two days, sent and received, running, won, lost and out of
+     * time. They are history, so no coins move for them; the running invitation (no wager) is
+     * answered by its opponent a few minutes later, with the usual push, and the running received
+     * one waits for the player. Each opponent appears once; everything follows from the seed.
+     */
+    private void seedChallengeHistory(long now) {
+        if (s.historySeeded) return;
+        s.historySeeded = true;
+        dirty = true;
+        Random r = Rng.of(seed, "history");
+        int level = Math.max(s.bestScore, 300);
+        Set<Integer> used = new HashSet<>();
+        for (int[] h : HISTORY) {
+            People.Person p = null;
+            for (int tries = 0; tries < 10 && p == null; tries++) {
+                People.Person q = randomPlayer(r);
+                if (q != null && used.add(q.uid)) p = q;
+            }
+            if (p == null) continue;
+            Challenge c = new Challenge();
+            c.id = s.nextChallengeId++;
+            c.challenger = h[0] == 1;
+            c.target = p.uid;
+            c.nickname = p.name;
+            c.icon = pictures.url(Pictures.avatarName(p.avatar));
+            c.stake = h[3];
+            c.manifesto = MANIFESTOS[r.nextInt(MANIFESTOS.length)];
+            c.createdAt = now - h[2] * 3600L - r.nextInt(1800);
+            c.gameid = GAME_ID;
+            c.status = h[1];
+            int mine = (int) (level * Rng.between(r, 0.6, 1.2));
+            int theirs = (int) (level * Rng.between(r, 0.5, 1.3));
+            if (c.status == Challenge.WON) {
+                c.oneselfScore = mine;
+                c.targetScore = (int) (mine * Rng.between(r, 0.5, 0.95));
+                s.wonChallenges++;
+            } else if (c.status == Challenge.LOST) {
+                c.oneselfScore = mine;
+                c.targetScore = (int) (mine * Rng.between(r, 1.05, 1.5)) + 1;
+            } else if (c.challenger) {
+                // Running or out of time: the player's score went with the invitation.
+                c.oneselfScore = mine;
+            } else {
+                // A received one never accepted: only the challenger's score is known.
+                c.targetScore = theirs;
+            }
+            c.scored = c.challenger || c.status == Challenge.WON || c.status == Challenge.LOST;
+            c.accepted = !c.challenger && c.scored;
+            if (c.challenger && c.status == Challenge.RUNNING) {
+                c.answerAt = now + (long) Rng.between(r, 90, 600);
+            }
+            // The newest outcome is news; the rest was seen before.
+            c.unseen = c.status == Challenge.WON && c.challenger;
+            s.challenges.add(c);
+        }
+        pruneChallenges();
     }
 
     /** A simulated player who can be challenged (not a guest); null if the draws find none. */

@@ -79,6 +79,8 @@ final class ServiceState {
     boolean pushOn = true;
     List<ScheduledPush> pushes = new ArrayList<>();
     int shareCount;
+    /** The account's earlier challenges have been placed in the record list. */
+    boolean historySeeded;
 
     /** A new player; with a seed, the same device id and uids every time. */
     static ServiceState fresh(int startCoins, Long seed) {
@@ -207,6 +209,7 @@ final class ServiceState {
             s.pushes.add(new ScheduledPush(Json.getString(pm, "kind", "delay"), Json.getString(pm, "key", ""), args));
         }
         s.shareCount = Math.max(0, Json.getInt(m, "shareCount", 0));
+        s.historySeeded = Json.getBool(m, "historySeeded", false);
         return s;
     }
 
@@ -256,6 +259,7 @@ final class ServiceState {
         for (ScheduledPush p : pushes) ps.add(Json.obj("kind", p.kind, "key", p.key, "args", p.args));
         m.put("pushes", ps);
         m.put("shareCount", shareCount);
+        m.put("historySeeded", historySeeded);
         return Json.write(m);
     }
 

@@ -492,6 +492,132 @@ public final class PlatformServiceTest {
         e.close();
     }
 
+    static boolean pictureFile(Object address) {
+        if (!(address instanceof String) || !((String) address).startsWith("file:")) return false;
+        return PlatformService.isPicture(Path.of(java.net.URI.create((String) address)));
+    }
+
+    /**
+     * A new account finds sent and received challenges in every state in its mail; the running
+     * invitation is answered minutes later with a push; the same seed gives the same history, and
+     * it is placed only once.
+     */
+    static void challengeHistoryAfterLogin(Path dir) throws IOException {
+        Env e = new Env(dir, 42, START);
+        check(records(e).isEmpty(), "a guest has no challenges");
+        e.service.showUserCenter();
+        e.settle();
+        List<Map<String, Object>> list = records(e);
+        Set<String> kinds = new java.util.HashSet<>();
+        Set<Long> opponents = new java.util.HashSet<>();
+        long runningSent = 0;
+        for (Map<String, Object> r : list) {
+            shape("history challenge", r, CHALLENGE_KEYS);
+            boolean sent = Boolean.TRUE.equals(r.get("challenger"));
+            long status = num(r, "status");
+            kinds.add((sent ? "sent " : "received ") + status);
+            opponents.add(num(r, "target"));
+            check(pictureFile(r.get("icon")), "the opponent's avatar is a picture file: " + r.get("icon"));
+            check(num(r, "gameid") == PlatformService.GAME_ID, "a challenge of this game");
+            long left = num(r, "remainingTime");
+            check(status == 0 ? left > 0 && left < 86400 : left == 0, "time left matches the status: " + r);
+            if (status == 1) check(num(r, "oneselfScore") > num(r, "targetScore"), "won by score: " + r);
+            if (status == 2) check(num(r, "oneselfScore") < num(r, "targetScore"), "lost by score: " + r);
+            if (status == 0 && sent) runningSent = num(r, "challengeId");
+            if (status == 0 && !sent) {
+                check(num(r, "oneselfScore") == 0 && num(r, "targetScore") > 0, "a received one waits for the player: " + r);
+            }
+        }
+        for (String side : new String[] {"sent ", "received "}) {
+            for (int st = 0; st <= 3; st++) check(kinds.contains(side + st), "the mail holds a " + side + "challenge of status " + st);
+        }
+        check(opponents.size() == list.size(), "each opponent appears once");
+        check(e.service.currentCredit() == 100, "history moves no coins");
+        check(e.service.battleStatus() == 1, "one received challenge waits for an answer");
+        int id = ++ids;
+        e.service.refreshUserBrief(id);
+        e.settle();
+        check(Boolean.TRUE.equals(obj(e.rec.answer("QBAsyncRefreshUserBriefCallback", id).text()).get("hasChallengeMSG")),
+                "the waiting challenge is a challenge message");
+        // Recommended opponents: about four, challengeable, none with a running invitation.
+        long busy = num(record(e, runningSent), "target");
+        e.service.recommendedTargets(++ids);
+        e.settle();
+        List<Map<String, Object>> targets = arr(e.rec.answer("QBAsyncGetRecommendedTargetsCallback", ids).text());
+        check(targets.size() == 4, "four recommended opponents, got " + targets.size());
+        for (Map<String, Object> t : targets) {
+            check(num(t, "uid") != busy, "no one with a running invitation is recommended");
+            check(!People.of(42, (int) num(t, "uid")).guest, "guests are never recommended");
+            check(pictureFile(t.get("avatar")), "recommended avatars are picture files");
+        }
+
+        // The opponent of the running invitation answers within ten minutes, with a push.
+        for (int m = 0; m < 10; m++) e.advance(60);
+        Map<String, Object> answered = record(e, runningSent);
+        check(num(answered, "status") == 1 || num(answered, "status") == 2, "the invitation is answered: " + answered);
+        check(num(answered, "targetScore") > 0, "with the opponent's score");
+        boolean pushed = false;
+        for (Msg m : e.rec.named("QBEventReceivePush")) {
+            if ("challenge".equals(m.args[0]) && Long.toString(runningSent).equals(m.args[1])) pushed = true;
+        }
+        check(pushed, "the answer comes with a \"challenge\" push carrying the id");
+        check(e.service.currentCredit() == 100, "an invitation without a wager moves no coins");
+
+        // Logging out and in again, or a restart, does not add another history.
+        int count = records(e).size();
+        e.service.logOut();
+        e.settle();
+        e.service.showUserCenter();
+        e.settle();
+        e.restart();
+        check(records(e).size() == count, "the history is placed once: " + records(e).size() + " of " + count);
+        e.close();
+
+        // The same seed, the same history.
+        Env a = new Env(Files.createDirectories(dir.resolve("a")), 7, START);
+        Env b = new Env(Files.createDirectories(dir.resolve("b")), 7, START);
+        a.service.showUserCenter();
+        b.service.showUserCenter();
+        a.settle();
+        b.settle();
+        List<Map<String, Object>> la = records(a);
+        List<Map<String, Object>> lb = records(b);
+        for (List<Map<String, Object>> l : List.of(la, lb)) for (Map<String, Object> r : l) r.remove("icon");
+        check(la.equals(lb) && !la.isEmpty(), "one seed gives one history");
+        a.close();
+        b.close();
+    }
+
+    /** The ranking's rows carry avatars that are pictures; the rules' award time is the settlement's. */
+    static void rankingPicturesAndRules(Path dir) {
+        Env e = new Env(dir, 42, START);
+        for (int i = 0; i < 3; i++) submit(e, 900 + 100 * i);
+        List<Map<String, Object>> ranks = arr(takeAwards(e).get("ranks"));
+        check(ranks.size() >= 25 && ranks.size() <= 35, "a ranking of about 30: " + ranks.size());
+        Set<Object> names = new java.util.HashSet<>();
+        for (Map<String, Object> r : ranks) {
+            check(pictureFile(r.get("avatar")), "ranking avatar " + r.get("avatar") + " is a picture file");
+            names.add(r.get("name"));
+        }
+        check(names.size() >= ranks.size() - 3, "the players have names of their own");
+        int id = ++ids;
+        e.service.rankingAward(id, 4);
+        e.service.rankList(id + 1);
+        ids++;
+        e.settle();
+        Map<String, Object> award = obj(e.rec.answer("QBAsyncGetRankingAwardCallback", id).text());
+        Map<String, Object> time = Json.getObject(award, "rewardTime");
+        check(num(Json.getObject(award, "daily"), "1100") == Ranking.dailyAward(4)[0]
+                && num(Json.getObject(award, "weekly"), "1100") == Ranking.weeklyAward(4)[0], "rank 4's awards");
+        long ttw = num(obj(e.rec.answer("QBAsyncRankListCallback", id + 1).text()), "timeToWeekly");
+        java.time.ZonedDateTime settlement = Instant.ofEpochSecond(START / 1000 + ttw).atZone(java.time.ZoneOffset.UTC);
+        check(settlement.getDayOfWeek().getValue() % 7 == num(time, "week"), "the rules name the settlement's weekday: "
+                + settlement + " vs week " + time.get("week"));
+        check(settlement.getHour() == num(time, "hour") && settlement.getMinute() == num(time, "minute"),
+                "and its time of day: " + settlement + " vs " + time);
+        e.close();
+    }
+
     static void stateSurvivesRestart(Path dir) throws IOException {
         Env e = new Env(dir, 42, START);
         String device = e.service.deviceId();
@@ -856,6 +982,8 @@ public final class PlatformServiceTest {
         tests.put("InvitationsAnswered", PlatformServiceTest::invitationsAnswered);
         tests.put("ReceivedChallenges", PlatformServiceTest::receivedChallenges);
         tests.put("StateSurvivesRestart", PlatformServiceTest::stateSurvivesRestart);
+        tests.put("ChallengeHistoryAfterLogin", PlatformServiceTest::challengeHistoryAfterLogin);
+        tests.put("RankingPicturesAndRules", PlatformServiceTest::rankingPicturesAndRules);
         tests.put("FifoAfterReturn", PlatformServiceTest::fifoAfterReturn);
         tests.put("AnswerShapes", PlatformServiceTest::answerShapes);
         tests.put("AccountsAndPlayerSearch", PlatformServiceTest::accountsAndPlayerSearch);
