@@ -21,6 +21,9 @@
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "shell/GKMainScene.h"
+#include "social/GKChallengeGate.h"
+#include "social/GKMailLayer.h"
+#include "social/GKRankingLayer.h"
 
 namespace {
 
@@ -149,8 +152,7 @@ void GKGameScene::GKGLDelegateShowResultLayer() {
 
 void GKGameScene::showRankingLayer() {
   if (GKIosAndroid::GetInstance()->QBIsRankingOpened()) {
-    // NOT YET BUILT: GKRankingLayer::create(30) named "RankingLayer" at z-order kSocialZ.
-    floe::log("GKGameScene: the ranking list is not part of this build yet; nothing opens");
+    if (GKRankingLayer* ranking = GKRankingLayer::create(30)) addChild(ranking, kSocialZ, "RankingLayer");
     return;
   }
   if (GKPopWindows* window = GKPopWindows::create(WINDOWS_RANK_LOCK)) addChild(window, kSocialZ);
@@ -158,42 +160,24 @@ void GKGameScene::showRankingLayer() {
 
 void GKGameScene::showMailLayer() {
   if (GKIosAndroid::GetInstance()->QBIsAccountLoggin()) {
-    // NOT YET BUILT: GKMailLayer::create() named "ChallengeBoxLayer" at z-order kSocialZ.
-    floe::log("GKGameScene: the challenge mail is not part of this build yet; nothing opens");
+    if (GKMailLayer* mail = GKMailLayer::create()) addChild(mail, kSocialZ, "ChallengeBoxLayer");
     return;
   }
   if (GKPopWindows* window = GKPopWindows::create(WINDOWS_LOGIN_TO_QB)) addChild(window, kSocialZ);
 }
 
 void GKGameScene::publishAChallenge(int userId, const std::string& nickname, const std::string& avatarUrl) {
-  GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
-  GKIosAndroid::GetInstance()->QBAsyncGetChallengeRecordList(
-      [this, alive, userId, nickname, avatarUrl](bool ok, const std::vector<ChallengeRecordInfo>& records) {
-        if (alive.expired()) {
-          floe::log("GKGameScene: challenge records answered after the game scene closed");
-          return;
-        }
-        GKGameHelper::GetInstance()->deleteWaitLayerNode(this);
-        if (!ok) {
-          floe::log("GKGameScene: the challenge records could not be read");
-          return;
-        }
-        for (const char* name : {"RankingLayer", "ChallengeBoxLayer"}) {
-          if (floe::Node* child = getChildByName(name)) child->removeFromParent();
-        }
-        const int score = GKGlobal::GetInstance()->getCurrentScore();
-        for (const ChallengeRecordInfo& record : records) {
-          if (record.challenger && record.remainingTime > 0 && record.target == userId &&
-              record.oneselfScore == score) {
-            if (GKPopWindows* window = GKPopWindows::create(WINDOWS_CHALLENGE_LOCKED)) addChild(window, kResultZ);
-            return;
-          }
-        }
-        // NOT YET BUILT: GKVSLayer::create(userId, nickname, avatarUrl) at z-order kResultZ.
-        floe::log("GKGameScene: the challenge screen for %d (%s, %s) is not part of this build yet", userId,
-                  nickname.c_str(), avatarUrl.c_str());
-      });
+  ChallengeGateOptions options;
+  options.lockedWindowZ = kResultZ;
+  options.vsLayerZ = kResultZ;
+  options.vsLayerName = nullptr;
+  options.waitZ = kWaitZ;
+  // The gate only runs this while the scene still exists.
+  options.beforeOpen = [this] {
+    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
+      if (floe::Node* child = getChildByName(name)) child->removeFromParent();
+  };
+  openChallengeScreen(this, userId, nickname, avatarUrl, options);
 }
 
 void GKGameScene::onCloseLBSByChallenge(floe::EventCustom* event) {

@@ -32,6 +32,11 @@
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
+#include "social/GKChallengeGate.h"
+#include "social/GKChallengeNoResult.h"
+#include "social/GKChallengeResult.h"
+#include "social/GKMailLayer.h"
+#include "social/GKRankingLayer.h"
 
 namespace {
 
@@ -392,8 +397,7 @@ void GKMainScene::onStartGame() {
 void GKMainScene::showRankingLayer() {
   hideDot(_rankItem);
   if (GKIosAndroid::GetInstance()->QBIsRankingOpened()) {
-    // NOT YET BUILT: GKRankingLayer::create(30) named "RankingLayer" at z-order kWindowZ.
-    floe::log("GKMainScene: the ranking list is not part of this build yet; nothing opens");
+    if (GKRankingLayer* ranking = GKRankingLayer::create(30)) addChild(ranking, kWindowZ, "RankingLayer");
     return;
   }
   addWindow(this, WINDOWS_RANK_LOCK, kWindowZ);
@@ -402,8 +406,7 @@ void GKMainScene::showRankingLayer() {
 void GKMainScene::showMailLayer() {
   hideDot(_mailItem);
   if (GKIosAndroid::GetInstance()->QBIsAccountLoggin()) {
-    // NOT YET BUILT: GKMailLayer::create() named "ChallengeBoxLayer" at z-order kMailZ.
-    floe::log("GKMainScene: the challenge mail is not part of this build yet; nothing opens");
+    if (GKMailLayer* mail = GKMailLayer::create()) addChild(mail, kMailZ, "ChallengeBoxLayer");
     return;
   }
   addWindow(this, WINDOWS_LOGIN_TO_QB, kMailZ);
@@ -465,10 +468,16 @@ void GKMainScene::onChallengeRecord(bool ok, const ChallengeRecordInfo& record) 
     return;
   }
   if (!_briefRefreshing) newMessage();
-  // NOT YET BUILT: GKChallengeResult::create(record) (status 1 or 2) or
-  // GKChallengeNoResult::create(record) at z-order kChallengeResultZ.
-  floe::log("GKMainScene: the challenge %s screen is not part of this build yet (z %d)",
-            record.status == 1 || record.status == 2 ? "result" : "no-result", kChallengeResultZ);
+  floe::Node* screen = nullptr;
+  if (record.status == 1 || record.status == 2)
+    screen = GKChallengeResult::create(record);
+  else
+    screen = GKChallengeNoResult::create(record);
+  if (!screen) {
+    floe::log("GKMainScene: the screen of challenge %d cannot be made", record.challengeId);
+    return;
+  }
+  addChild(screen, kChallengeResultZ);
 }
 
 void GKMainScene::onCloseLBSByChallenge(floe::EventCustom* event) {
@@ -489,33 +498,17 @@ void GKMainScene::onCloseLBSByChallenge(floe::EventCustom* event) {
 }
 
 void GKMainScene::publishAChallenge(int userId, const std::string& nickname, const std::string& avatarUrl) {
-  GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
-  GKIosAndroid::GetInstance()->QBAsyncGetChallengeRecordList(
-      [this, alive, userId, nickname, avatarUrl](bool ok, const std::vector<ChallengeRecordInfo>& records) {
-        if (alive.expired()) {
-          floe::log("GKMainScene: challenge records answered after the main menu closed");
-          return;
-        }
-        GKGameHelper::GetInstance()->deleteWaitLayerNode(this);
-        if (!ok) {
-          floe::log("GKMainScene: the challenge records could not be read");
-          return;
-        }
-        for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
-          if (floe::Node* child = getChildByName(name)) child->removeFromParent();
-        const int score = GKGlobal::GetInstance()->getCurrentScore();
-        for (const ChallengeRecordInfo& record : records) {
-          if (record.challenger && record.remainingTime > 0 && record.target == userId &&
-              record.oneselfScore == score) {
-            addWindow(this, WINDOWS_CHALLENGE_LOCKED, kPanelZ);
-            return;
-          }
-        }
-        // NOT YET BUILT: GKVSLayer::create(userId, nickname, avatarUrl) at z-order kPanelZ.
-        floe::log("GKMainScene: the challenge screen for %d (%s, %s) is not part of this build yet", userId,
-                  nickname.c_str(), avatarUrl.c_str());
-      });
+  ChallengeGateOptions options;
+  options.lockedWindowZ = kPanelZ;
+  options.vsLayerZ = kPanelZ;
+  options.vsLayerName = nullptr;
+  options.waitZ = kWaitZ;
+  // The gate only runs this while the menu still exists.
+  options.beforeOpen = [this] {
+    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
+      if (floe::Node* child = getChildByName(name)) child->removeFromParent();
+  };
+  openChallengeScreen(this, userId, nickname, avatarUrl, options);
 }
 
 void GKMainScene::onPushReceive(floe::EventCustom* event) {

@@ -1,0 +1,106 @@
+#include "social/GKChallengeGate.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "bridge/GKChallengeRecords.h"
+#include "bridge/GKIosAndroid.h"
+#include "floe/base/Log.h"
+#include "floe/core/Node.h"
+#include "screens/GKPopWindows.h"
+#include "shell/GKGameHelper.h"
+#include "shell/GKGlobal.h"
+#include "social/GKVSLayer.h"
+
+namespace {
+
+// Tells a pending record answer whether the node that asked still exists. Any node may own a
+// request, so the watch follows the engine's destruction notices rather than a member of the owner.
+struct OwnerWatch {
+  floe::Node* node = nullptr;
+  bool gone = false;
+};
+
+class OwnerWatches {
+ public:
+  static OwnerWatches& instance() {
+    // Never destroyed: nodes may still be destroyed while the process winds down.
+    static OwnerWatches* watches = new OwnerWatches();
+    return *watches;
+  }
+  std::shared_ptr<OwnerWatch> watch(floe::Node* node) {
+    if (_observer < 0) _observer = floe::Node::addDestructionObserver([this](floe::Node* n) { onDestroyed(n); });
+    auto watch = std::make_shared<OwnerWatch>();
+    watch->node = node;
+    _watches.push_back(watch);
+    return watch;
+  }
+
+ private:
+  void onDestroyed(floe::Node* node) {
+    if (_watches.empty()) return;
+    _watches.erase(std::remove_if(_watches.begin(), _watches.end(),
+                                  [node](const std::weak_ptr<OwnerWatch>& weak) {
+                                    const std::shared_ptr<OwnerWatch> w = weak.lock();
+                                    if (!w) return true;
+                                    if (w->node != node) return false;
+                                    w->gone = true;
+                                    return true;
+                                  }),
+                   _watches.end());
+  }
+
+  std::vector<std::weak_ptr<OwnerWatch>> _watches;
+  int _observer = -1;
+};
+
+void onRecords(floe::Node* owner, int uid, const std::string& nickname, const std::string& avatarUrl,
+               const ChallengeGateOptions& options, bool ok, const std::vector<ChallengeRecordInfo>& records) {
+  GKGameHelper::GetInstance()->deleteWaitLayerNode(owner);
+  if (!ok) {
+    floe::log("GKChallengeGate: the challenge records could not be read; no challenge screen for %d", uid);
+    return;
+  }
+  if (options.beforeOpen) options.beforeOpen();
+  if (hasRunningChallengeWith(records, uid, GKGlobal::GetInstance()->getCurrentScore())) {
+    if (GKPopWindows* window = GKPopWindows::create(WINDOWS_CHALLENGE_LOCKED))
+      owner->addChild(window, options.lockedWindowZ);
+    return;
+  }
+  GKVSLayer* layer = GKVSLayer::create(uid, nickname, avatarUrl);
+  if (!layer) {
+    floe::log("GKChallengeGate: the challenge screen for %d cannot be made", uid);
+    return;
+  }
+  if (options.vsLayerTag != -1) layer->setTag(options.vsLayerTag);
+  if (options.vsLayerName) layer->setName(options.vsLayerName);
+  owner->addChild(layer, options.vsLayerZ);
+}
+
+}  // namespace
+
+bool hasRunningChallengeWith(const std::vector<ChallengeRecordInfo>& records, int targetUid, int score) {
+  return std::any_of(records.begin(), records.end(), [targetUid, score](const ChallengeRecordInfo& record) {
+    return record.challenger && record.remainingTime > 0 && record.target == targetUid &&
+           record.oneselfScore == score;
+  });
+}
+
+void openChallengeScreen(floe::Node* owner, int uid, const std::string& nickname, const std::string& avatarUrl,
+                         const ChallengeGateOptions& options) {
+  if (!owner) {
+    floe::log("GKChallengeGate: no screen to open the challenge for %d on", uid);
+    return;
+  }
+  GKGameHelper::GetInstance()->addWaitLayerNode(owner, options.waitZ);
+  std::shared_ptr<OwnerWatch> watch = OwnerWatches::instance().watch(owner);
+  GKIosAndroid::GetInstance()->QBAsyncGetChallengeRecordList(
+      [watch, uid, nickname, avatarUrl, options](bool ok, const std::vector<ChallengeRecordInfo>& records) {
+        if (watch->gone) {
+          floe::log("GKChallengeGate: the challenge records came after their screen had closed");
+          return;
+        }
+        onRecords(watch->node, uid, nickname, avatarUrl, options, ok, records);
+      });
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Opening the challenge screen for an opponent: the player may not send the same score twice to the same
+// opponent while the earlier challenge runs.
+#include <functional>
+#include <string>
+#include <vector>
+struct ChallengeRecordInfo;
+namespace floe { class Node; }
+
+// True when `records` hold a running challenge (remainingTime > 0) of the player (challenger) against
+// `targetUid` carrying `score`.
+bool hasRunningChallengeWith(const std::vector<ChallengeRecordInfo>& records, int targetUid, int score);
+
+struct ChallengeGateOptions {
+  int lockedWindowZ = 10;                // pop-up window of type 12 (WINDOWS_CHALLENGE_LOCKED)
+  int vsLayerZ = 10;
+  const char* vsLayerName = "VSLayer";   // nullptr: no name
+  int vsLayerTag = -1;                   // -1: no tag
+  int waitZ = 100;
+  // Run on a successful record answer before anything is added (e.g. the scenes close their social layers).
+  std::function<void()> beforeOpen;
+};
+
+// Wait overlay on `owner`, QBAsyncGetChallengeRecordList; on the answer the overlay goes; failure: nothing else
+// (logged); success: locked window or GKVSLayer::create(uid, nickname, avatarUrl) added to `owner`. An answer after
+// `owner` is destroyed changes nothing.
+void openChallengeScreen(floe::Node* owner, int uid, const std::string& nickname, const std::string& avatarUrl,
+                         const ChallengeGateOptions& options = {});
