@@ -1,11 +1,11 @@
-# Two commands: `make run` plays the game, `make test` runs every suite.
+# Two commands: `make run` plays the game, `make test` runs every suite (`make bench` measures).
 # Both install what is missing first (scripts/setup-deps), then configure and build.
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test test-asan test-tsan run clean
+.PHONY: all setup configure build test test-asan test-tsan run bench clean
 
 all: build
 
@@ -32,5 +32,18 @@ test-tsan:
 run: build
 	@cmake --build $(BUILD) --target run
 
+# Benchmarks in a Release build of their own: the game's and the engine's Google Benchmark
+# programs, then start-up and memory under the Java host; prints the README's table.
+BENCH_BUILD ?= build-bench
+BENCH_OUT   := $(BENCH_BUILD)/bench-results
+BENCH_ENV   := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+bench: setup
+	@mkdir -p $(BENCH_BUILD) $(BENCH_OUT) && cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release > $(BENCH_BUILD)/configure.log 2>&1 || (cat $(BENCH_BUILD)/configure.log; exit 1)
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target game_benchmark frame_benchmark tumblo tumblo_host_jar assets
+	@$(BENCH_ENV) $(BENCH_BUILD)/bench/game_benchmark --benchmark_out=$(BENCH_OUT)/game.json --benchmark_out_format=json
+	@$(BENCH_ENV) $(BENCH_BUILD)/bench/frame_benchmark --benchmark_out=$(BENCH_OUT)/frame.json --benchmark_out_format=json
+	@/usr/bin/python3 bench/startup.py --build $(BENCH_BUILD) --out $(BENCH_OUT)/startup.json
+	@/usr/bin/python3 tools/bench_table.py $(BENCH_OUT)/game.json $(BENCH_OUT)/frame.json $(BENCH_OUT)/startup.json
+
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-bench

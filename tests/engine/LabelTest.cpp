@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -229,6 +230,21 @@ TEST_F(LabelTest, TextIsDrawnIntoATextureOnlyWhenItChanges) {
   label->setString("分数 200");
   rt->render(label);
   EXPECT_EQ(rt->getRenderer()->getStats().textureUploads, 1u);
+}
+
+// New text of the same size (a score counting up) draws exactly like a label made with it:
+// nothing of the old text stays in the picture.
+TEST_F(LabelTest, NewTextOfTheSameSizeDrawsLikeAFreshLabel) {
+  Label* label = chinese("分数 100");
+  ASSERT_GT(inkOf(render(label)).count, 100);
+  label->setString("分数 287");
+  Label* fresh = chinese("分数 287");
+  ASSERT_EQ(label->getContentSize().width, fresh->getContentSize().width);
+  Image* changed = render(label);
+  Image* expected = render(fresh);
+  ASSERT_EQ(changed->getDataLen(), expected->getDataLen());
+  EXPECT_TRUE(std::equal(changed->getData(), changed->getData() + changed->getDataLen(),
+                         expected->getData()));
 }
 
 TEST_F(LabelTest, GlyphsAreDrawnAtTheRendererScaleInDesignUnits) {

@@ -447,3 +447,65 @@ TEST(ScreenshotTest, NothingToCaptureWithoutAScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with a soft edge and a colour ramp, so any change of sampling or blending shows.
+floe::Texture2D* rampTexture(int w, int h) {
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      p[0] = uint8_t(x * 255 / (w - 1));
+      p[1] = uint8_t(y * 255 / (h - 1));
+      p[2] = uint8_t((x * y) % 256);
+      p[3] = uint8_t(x < 3 || y < 3 ? 90 : 255 - (x + y) % 64);
+    }
+  }
+  return floe::Texture2D::createWithData(px.data(), w, h);
+}
+
+std::vector<uint8_t> pixelsOf(const floe::Image* image) {
+  return image ? std::vector<uint8_t>(image->getData(),
+                                      image->getData() + size_t(image->getWidth()) *
+                                                             size_t(image->getHeight()) * 4)
+               : std::vector<uint8_t>();
+}
+
+}  // namespace
+
+// Pictures stretched with linear filtering (tinted, faded, over others, crossing the edge) draw
+// the same pixels in every frame, also once the renderer keeps their stretched copies.
+TEST(RenderStretchTest, LinearlyStretchedPicturesDrawTheSamePixelsEveryFrame) {
+  HeadlessDirector hd(640, 1136);
+  floe::Scene* scene = hd.scene();
+  floe::Texture2D* texture = rampTexture(40, 24);
+  texture->setAntiAliasTexParameters();
+  struct Placed {
+    Vec2 position;
+    float scaleX, scaleY;
+    floe::Color3B color;
+    uint8_t opacity;
+  };
+  const Placed placed[] = {
+      {{320, 568}, 15.f, 47.f, {255, 255, 255}, 255},  // nearly the whole screen
+      {{200, 300}, 3.7f, 2.3f, {255, 255, 255}, 255},
+      {{420, 800}, 5.f, 1.f, {200, 120, 60}, 180},
+      {{630, 100}, 2.5f, 6.f, {255, 255, 255}, 255},  // crosses the right edge
+  };
+  for (const Placed& p : placed) {
+    auto* s = floe::Sprite::createWithTexture(texture);
+    s->setPosition(p.position);
+    s->setScale(p.scaleX, p.scaleY);
+    s->setColor(p.color);
+    s->setOpacity(p.opacity);
+    scene->addChild(s);
+  }
+  const std::vector<uint8_t> first = pixelsOf(hd.draw());
+  ASSERT_FALSE(first.empty());
+  for (int frame = 2; frame <= 4; ++frame) {
+    EXPECT_TRUE(pixelsOf(hd.draw()) == first) << "frame " << frame;
+    // The copies are made once, in the second frame.
+    EXPECT_EQ(hd.stats().textureUploads, frame == 2 ? 3u : 0u) << "frame " << frame;
+  }
+}

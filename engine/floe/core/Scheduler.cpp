@@ -159,7 +159,9 @@ void Scheduler::update(float dt) {
     updatesDirty_ = false;
   }
   // Copy of the list: callbacks may schedule or unschedule anything.
-  std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
+  std::vector<std::shared_ptr<UpdateEntry>> updates;
+  updates.swap(updateScratch_);
+  updates.assign(updates_.begin(), updates_.end());
   for (auto& u : updates) {
     if (!u->removed && !u->paused) u->callback(dt);
   }
@@ -171,13 +173,17 @@ void Scheduler::update(float dt) {
 
   // Timers, target by target in the order targets were first scheduled.
   std::vector<std::pair<uint64_t, void*>> targets;
+  targets.swap(targetScratch_);
+  targets.clear();
   targets.reserve(timers_.size());
   for (auto& kv : timers_) targets.emplace_back(kv.second.order, kv.first);
   std::sort(targets.begin(), targets.end());
   for (auto& [order, target] : targets) {
     auto it = timers_.find(target);
     if (it == timers_.end() || it->second.paused || it->second.order != order) continue;
-    std::vector<std::shared_ptr<Timer>> list = it->second.timers;
+    std::vector<std::shared_ptr<Timer>> list;
+    list.swap(timerScratch_);
+    list.assign(it->second.timers.begin(), it->second.timers.end());
     for (auto& t : list) {
       if (t->cancelled) continue;
       t->elapsed += dt;
@@ -203,7 +209,13 @@ void Scheduler::update(float dt) {
       t->callback(fired);
       if (last) purgeCancelled(target);
     }
+    list.clear();
+    timerScratch_.swap(list);
   }
+  targets.clear();
+  targetScratch_.swap(targets);
+  updates.clear();
+  updateScratch_.swap(updates);
 }
 
 }  // namespace floe

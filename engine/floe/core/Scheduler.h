@@ -91,6 +91,11 @@ class Scheduler : public Ref {
   std::unordered_map<void*, TargetTimers> timers_;
   std::vector<std::shared_ptr<UpdateEntry>> updates_;
   std::unordered_map<void*, bool> pausedTargets_;  // pause state of targets without timers yet
+  // The lists update() walks, kept from frame to frame so a frame allocates nothing (an update
+  // run from inside a callback takes fresh ones).
+  std::vector<std::shared_ptr<UpdateEntry>> updateScratch_;
+  std::vector<std::pair<uint64_t, void*>> targetScratch_;
+  std::vector<std::shared_ptr<Timer>> timerScratch_;
   uint64_t nextOrder_ = 0;
   float timeScale_ = 1.f;
   bool updatesDirty_ = false;

@@ -538,7 +538,12 @@ void Label::rasterise(float s) {
   const int w = std::min(boxW + padL + padR, Image::kMaxDimension);
   const int h = std::min(boxH + padT + padB, Image::kMaxDimension);
 
-  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4, 0);
+  // New text of the same size (a counting score) is drawn into the previous picture's storage.
+  std::vector<uint8_t> pixels;
+  if (texture_ && texture_->getPixelsWide() == w && texture_->getPixelsHigh() == h) {
+    pixels = texture_->takePixels();
+  }
+  pixels.assign(size_t(w) * size_t(h) * 4, 0);
   float vOffset = 0.f;
   if (vAlign_ == TextVAlignment::CENTER) vOffset = (box.height - textHeight_) / 2.f;
   if (vAlign_ == TextVAlignment::BOTTOM) vOffset = box.height - textHeight_;

@@ -107,6 +107,14 @@ void prepareRectangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indi
   }
 }
 
+// Copies kept at most: a few full-screen stretches.
+constexpr size_t kStretchBudget = 24u << 20;
+// A copy is made for a region drawn the same way this many frames in a row (a region scaled by
+// an animation changes size every frame and stays with SDL), and dropped when not drawn for
+// kStretchIdleFrames.
+constexpr int kStretchFramesBeforeCopy = 2;
+constexpr uint64_t kStretchIdleFrames = 120;
+
 SDL_BlendMode toSDL(BlendMode mode) {
   switch (mode) {
     case BlendMode::Additive:
@@ -145,6 +153,8 @@ struct SdlRenderer::Impl {
 
   std::unordered_set<Texture2D*> uploaded;
   std::vector<uint8_t> convertBuffer;
+  // The picture of an upright copy being made (reused).
+  std::vector<uint8_t> uprightPixels;
   bool loggedBadIndex = false;
 
   // One call's geometry in target pixels, before it joins the batch.
@@ -169,6 +179,34 @@ struct SdlRenderer::Impl {
     }
   };
   std::unordered_map<UprightKey, SDL_Texture*, UprightHash> upright;
+
+  // Stretched copies (software renderer only) of texture regions drawn scaled with linear
+  // filtering, by texture, source rectangle and size on screen. For such a copy SDL stretches the
+  // region into a temporary surface and blends that, every frame; a kept copy is the same
+  // stretch, made once, and blends the same pixels without the stretch.
+  struct StretchKey {
+    Texture2D* texture;
+    int r[6];  // source x, y, w, h; size on screen w, h
+    bool operator==(const StretchKey& o) const {
+      return texture == o.texture && std::equal(r, r + 6, o.r);
+    }
+  };
+  struct StretchHash {
+    size_t operator()(const StretchKey& k) const {
+      size_t h = std::hash<const void*>()(k.texture);
+      for (int v : k.r) h = h * 1000003u ^ std::hash<int>()(v);
+      return h;
+    }
+  };
+  struct Stretch {
+    SDL_Texture* copy = nullptr;
+    uint64_t lastFrame = 0;
+    int framesInARow = 0;
+    size_t bytes = 0;
+  };
+  std::unordered_map<StretchKey, Stretch, StretchHash> stretched;
+  size_t stretchedBytes = 0;
+  uint64_t frame = 0;
 };
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
@@ -313,6 +351,8 @@ AffineTransform SdlRenderer::getViewTransform() const {
 }
 
 void SdlRenderer::beginFrame(const Color4B& c) {
+  ++impl_->frame;
+  if (impl_->frame % kStretchIdleFrames == 0) dropIdleStretches();
   impl_->vertices.clear();
   impl_->indices.clear();
   impl_->batchTexture = nullptr;
@@ -373,6 +413,28 @@ void SdlRenderer::releaseTextureHandle(Texture2D* texture, void* handle) {
       ++it;
     }
   }
+  for (auto it = impl_->stretched.begin(); it != impl_->stretched.end();) {
+    if (it->first.texture == texture) {
+      if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+      impl_->stretchedBytes -= it->second.bytes;
+      it = impl_->stretched.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::dropIdleStretches() {
+  Impl& m = *impl_;
+  for (auto it = m.stretched.begin(); it != m.stretched.end();) {
+    if (m.frame - it->second.lastFrame > kStretchIdleFrames) {
+      if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+      m.stretchedBytes -= it->second.bytes;
+      it = m.stretched.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
@@ -429,11 +491,24 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size
   prepareRectangles(m.callVertices, m.callIndices, texture ? &m.turned : nullptr,
                     texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0);
   size_t start = 0;
-  for (size_t t : m.turned) {
+  size_t nextTurned = 0;
+  const bool stretchable = texture && texture->isAntiAlias();
+  for (size_t t = 0; t + 6 <= m.callIndices.size(); t += 6) {
+    const bool turned = nextTurned < m.turned.size() && m.turned[nextTurned] == t;
+    SDL_Texture* copy = nullptr;
+    if (turned) {
+      ++nextTurned;
+    } else if (!stretchable || !(copy = stretchedCopy(texture, &m.callIndices[t]))) {
+      continue;
+    }
     if (t > start)
       appendToBatch(texture, handle, mode, m.callVertices.data(), m.callVertices.size(),
                     m.callIndices.data() + start, t - start);
-    drawTurnedRectangle(texture, handle, mode, &m.callIndices[t]);
+    if (turned) {
+      drawTurnedRectangle(texture, handle, mode, &m.callIndices[t]);
+    } else {
+      drawStretchedCopy(texture, copy, mode, &m.callIndices[t]);
+    }
     start = t + 6;
   }
   if (start < m.callIndices.size())
@@ -506,6 +581,134 @@ void SdlRenderer::drawTurnedRectangle(Texture2D* texture, SDL_Texture* handle, B
   appendToBatch(texture, upright, mode, quad, 4, kQuad, 6);
 }
 
+namespace {
+
+// The corners of a pair of triangles SDL copies as a rectangle: four distinct vertices on the
+// corners of an axis-aligned rectangle at whole pixels, both triangles holding the diagonal
+// from the top-left to the bottom-right corner, one colour. Indices into `v` (tl, tr, br, bl).
+bool copiedRectangle(const std::vector<SDL_Vertex>& v, const int* pair, int corners[4]) {
+  int ids[4];
+  int n = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (std::find(ids, ids + n, pair[i]) != ids + n) continue;
+    if (n == 4) return false;
+    ids[n++] = pair[i];
+  }
+  if (n != 4) return false;
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (int id : ids) {
+    const SDL_FPoint& p = v[size_t(id)].position;
+    if (p.x != std::floor(p.x) || p.y != std::floor(p.y)) return false;
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  if (!(maxX > minX) || !(maxY > minY)) return false;
+  int found[4] = {-1, -1, -1, -1};
+  for (int id : ids) {
+    const SDL_FPoint& p = v[size_t(id)].position;
+    const bool left = p.x == minX, top = p.y == minY;
+    if (!left && p.x != maxX) return false;
+    if (!top && p.y != maxY) return false;
+    int& slot = found[top ? (left ? 0 : 1) : (left ? 3 : 2)];
+    if (slot >= 0) return false;
+    slot = id;
+  }
+  for (int tri = 0; tri < 6; tri += 3) {
+    const int* p = pair + tri;
+    auto has = [p](int id) { return p[0] == id || p[1] == id || p[2] == id; };
+    if (!has(found[0]) || !has(found[2])) return false;
+  }
+  const SDL_Color& c = v[size_t(found[0])].color;
+  for (int id : found) {
+    const SDL_Color& o = v[size_t(id)].color;
+    if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
+  }
+  std::copy_n(found, 4, corners);
+  return true;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, const int* pair) {
+  Impl& m = *impl_;
+  int corners[4];
+  if (!copiedRectangle(m.callVertices, pair, corners)) return nullptr;
+  const SDL_Vertex& tl = m.callVertices[size_t(corners[0])];
+  const SDL_Vertex& br = m.callVertices[size_t(corners[2])];
+  // Not flipped, inside the texture.
+  if (!(tl.tex_coord.x < br.tex_coord.x) || !(tl.tex_coord.y < br.tex_coord.y) ||
+      tl.tex_coord.x < 0.f || tl.tex_coord.y < 0.f || br.tex_coord.x > 1.f || br.tex_coord.y > 1.f)
+    return nullptr;
+  const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+  // The source and target rectangles as SDL takes them from the two corners.
+  SDL_Rect s;
+  s.x = int(tl.tex_coord.x * float(tw));
+  s.y = int(tl.tex_coord.y * float(th));
+  s.w = int(br.tex_coord.x * float(tw) - float(s.x));
+  s.h = int(br.tex_coord.y * float(th) - float(s.y));
+  const int dx = int(tl.position.x), dy = int(tl.position.y);
+  const int dw = int(br.position.x - tl.position.x), dh = int(br.position.y - tl.position.y);
+  if (s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th) return nullptr;
+  // Unscaled copies need nothing; SDL stretches copies crossing the target's edge otherwise.
+  if (s.w == dw && s.h == dh) return nullptr;
+  if (dx < 0 || dy < 0 || dx + dw > getTargetWidth() || dy + dh > getTargetHeight()) return nullptr;
+
+  Impl::StretchKey key{texture, {s.x, s.y, s.w, s.h, dw, dh}};
+  Impl::Stretch& e = m.stretched[key];
+  if (e.copy) {
+    e.lastFrame = m.frame;
+    return e.copy;
+  }
+  if (e.lastFrame == m.frame) return nullptr;
+  e.framesInARow = e.lastFrame + 1 == m.frame ? e.framesInARow + 1 : 1;
+  e.lastFrame = m.frame;
+  const size_t bytes = size_t(dw) * size_t(dh) * 4;
+  if (e.framesInARow < kStretchFramesBeforeCopy || m.stretchedBytes + bytes > kStretchBudget)
+    return nullptr;
+
+  // The texture's pixels as the renderer holds them, stretched by SDL as it would for the copy.
+  m.convertBuffer.resize(size_t(tw) * size_t(th) * 4);
+  if (SDL_ConvertPixels(tw, th, SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(), tw * 4,
+                        kPixelFormat, m.convertBuffer.data(), tw * 4) != 0)
+    return nullptr;
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(m.convertBuffer.data(), tw, th, 32, tw * 4, kPixelFormat);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, kPixelFormat);
+  SDL_Texture* copy = nullptr;
+  if (source && out && SDL_SoftStretchLinear(source, &s, out, nullptr) == 0) {
+    copy = SDL_CreateTexture(m.renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, dw, dh);
+    if (copy && SDL_UpdateTexture(copy, nullptr, out->pixels, out->pitch) != 0) {
+      SDL_DestroyTexture(copy);
+      copy = nullptr;
+    }
+  }
+  if (out) SDL_FreeSurface(out);
+  if (source) SDL_FreeSurface(source);
+  if (!copy) return nullptr;
+  e.copy = copy;
+  e.bytes = bytes;
+  m.stretchedBytes += bytes;
+  ++stats_.textureUploads;
+  return copy;
+}
+
+void SdlRenderer::drawStretchedCopy(Texture2D* texture, SDL_Texture* copy, BlendMode mode,
+                                    const int* pair) {
+  Impl& m = *impl_;
+  int corners[4];
+  if (!copiedRectangle(m.callVertices, pair, corners)) return;
+  SDL_Vertex quad[4];
+  const SDL_FPoint uv[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+  for (int i = 0; i < 4; ++i) {
+    quad[i] = m.callVertices[size_t(corners[i])];
+    quad[i].tex_coord = uv[i];
+  }
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  appendToBatch(texture, copy, mode, quad, 4, kQuad, 6);
+}
+
 SDL_Texture* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
   Impl& m = *impl_;
   Impl::UprightKey key{texture, {}};
@@ -519,7 +722,8 @@ SDL_Texture* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
   const int w = std::abs(dxU) + std::abs(dxV), h = std::abs(dyU) + std::abs(dyV);
   const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
   if (w <= 0 || h <= 0 || w > tw + th || h > tw + th) return nullptr;
-  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  std::vector<uint8_t>& px = m.uprightPixels;
+  px.resize(size_t(w) * size_t(h) * 4);
   const uint8_t* src = texture->getPixels().data();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {

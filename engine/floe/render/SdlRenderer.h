@@ -83,6 +83,11 @@ class SdlRenderer : public Renderer {
                            const int* pair);
   // `corners`: texels of the region's top-left, top-right and bottom-left corners on screen.
   SDL_Texture* uprightCopy(Texture2D* texture, const int* corners);
+  // The kept stretched copy for a pair of triangles SDL would copy scaled with linear
+  // filtering, or null (not such a pair, or not kept yet); and the pair drawn from it.
+  SDL_Texture* stretchedCopy(Texture2D* texture, const int* pair);
+  void drawStretchedCopy(Texture2D* texture, SDL_Texture* copy, BlendMode mode, const int* pair);
+  void dropIdleStretches();
 
   std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 // off-screen targets at the same time. Main thread only.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "floe/base/Geometry.h"
@@ -42,6 +43,9 @@ class Texture2D : public Ref {
   bool isOpaque() const { return opaque_; }
   // Straight-alpha RGBA8888, rows top to bottom.
   const std::vector<uint8_t>& getPixels() const { return pixels_; }
+  // Hands the pixel storage to a caller about to refill the texture through initWithPixels
+  // (a label drawing new text of the same size); the texture holds no pixels until then.
+  std::vector<uint8_t> takePixels() { return std::move(pixels_); }
 
   // Linear (default) or nearest-pixel sampling when scaled.
   void setAntiAliasTexParameters();

@@ -1,0 +1,4 @@
+// The game's benchmarks in one binary, so one run measures them side by side.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
