@@ -290,6 +290,9 @@ void GKMainScene::addUI() {
                                             if (!_leaving) menu->setEnabled(true);
                                           })));
   runAction(floe::Sequence::create(floe::DelayTime::create(kAfterSlideStart), floe::CallFunc::create([this] {
+                                     // A menu already replaced by a push leaves the news and the message
+                                     // to the new menu (this frame may still run it).
+                                     if (_leaving) return;
                                      newMessage();
                                      onReceivesPush();
                                    })));
@@ -541,5 +544,11 @@ void GKMainScene::onPushReceive(floe::EventCustom* event) {
   }
   global->setPushToMain(true);
   if (floe::Node* ranking = getChildByName("RankingLayer")) ranking->removeFromParent();
-  GKGameHelper::GetInstance()->goToNextScene(createScene());
+  floe::Scene* next = createScene();
+  if (next) {
+    // This menu is on its way out: the new one handles the message.
+    _leaving = true;
+    if (_menu) _menu->setEnabled(false);
+  }
+  GKGameHelper::GetInstance()->goToNextScene(next);
 }

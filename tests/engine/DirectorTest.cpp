@@ -117,6 +117,31 @@ TEST_F(DirectorTest, FadeSwitchesAtHalfTimeAndFinishesAtTheEnd) {
   EXPECT_EQ(log.back(), "B.enterDone");
 }
 
+// A plain replace during a fade (a scene reacting to an event while it fades in) wins: before the
+// switch it becomes the fade's target, after it the fade ends with it. The scene it replaces never
+// comes back, and a scene that has left gets no enterDone.
+TEST_F(DirectorTest, AReplaceDuringAFadeWinsOverTheFade) {
+  struct Case {
+    double beforeReplace;  // seconds of the 0.5 s fade that have run
+    std::vector<std::string> log;
+  };
+  for (const Case& c : {Case{0.1, {"C.construct", "B.destroy", "A.exit", "A.destroy", "C.enter", "C.enterDone"}},
+                        Case{0.3, {"C.construct", "B.exit", "B.destroy", "C.enter", "C.enterDone"}}}) {
+    SCOPED_TRACE(testing::Message() << "replace after " << c.beforeReplace << " s");
+    director->reset();
+    director->runWithScene(RecordingScene::create("A"));
+    director->advance(1.0 / 60.0);
+    director->replaceSceneWithFade(RecordingScene::create("B"), 0.5f, Color3B::WHITE);
+    director->advance(c.beforeReplace);
+    log.clear();
+    director->replaceScene(RecordingScene::create("C"));
+    director->advance(1.0);
+    EXPECT_EQ(static_cast<RecordingScene*>(director->getRunningScene())->label, "C");
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_EQ(log, c.log);
+  }
+}
+
 TEST_F(DirectorTest, FixedHeightKeepsTheDesignHeightAndFollowsTheAspectRatio) {
   struct Case {
     float fw, fh;

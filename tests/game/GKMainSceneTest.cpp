@@ -270,6 +270,39 @@ TEST_F(GKMainSceneTest, APushArrivingInTheMenuRebuildsItOnlyWhenItCanBeActedOn) 
   }
 }
 
+// A push that comes while the menu is still sliding in (the app opened from a notification) makes a new
+// menu, which shows the pushed result. The old menu is on its way out: even when the push lands in the
+// frame of its own first look at the news, it leaves the message to the new one.
+TEST_F(GKMainSceneTest, APushDuringTheSlideInIsShownByTheNewMenu) {
+  for (int frames = 0; frames <= 8; ++frames) {
+    SCOPED_TRACE(testing::Message() << "push after " << frames << " frames of the slide");
+    fresh();
+    shell_test::setRankingOpened(true);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    GKMainScene* first = menu();
+    for (int i = 0; i < frames; ++i) frame();
+    // From the host's thread: handled at the start of the next frame.
+    std::thread([] { GKAndroidCpp::toIns()->QBEventReceivePush("challenge", "314"); }).join();
+    frame();
+    ASSERT_NO_FATAL_FAILURE(launchWait());
+    ASSERT_NE(menu(), first);
+    advance(0.35);
+    const std::vector<fakehost::HostCall> asked = shell_test::host().calls("QBAsyncGetChallengeRecord");
+    ASSERT_EQ(asked.size(), 1u) << "only the new menu asks for the record";
+    EXPECT_EQ(asked[0].args.at(1), "314");
+    GKAndroidCpp::toIns()->QBAsyncGetChallengeRecordCallback(
+        std::stoi(asked[0].args.at(0)), true,
+        R"({"challengeId":314,"challenger":true,"target":77,"nickname":"Rival","icon":"","stake":20,)"
+        R"("manifesto":"Catch me","remainingTime":0,"oneselfScore":30,"targetScore":20,"status":1,"gameid":1024})");
+    frame();
+    bool shown = false;
+    for (floe::Node* child : menu()->getChildren())
+      shown = shown || std::string(child->getTypeName()) == "GKChallengeResult";
+    EXPECT_TRUE(shown) << "the pushed result opens on the new menu";
+    EXPECT_FALSE(GKGlobal::GetInstance()->getPushToMain());
+  }
+}
+
 TEST_F(GKMainSceneTest, TheBriefLightsTheNewsDotsAndTheCoinsFollowThePlatform) {
   shell_test::host().setCoins(12);
   ASSERT_NO_FATAL_FAILURE(launch());

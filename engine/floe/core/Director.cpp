@@ -53,6 +53,14 @@ void Director::replaceScene(Scene* scene) {
     runWithScene(scene);
     return;
   }
+  if (transition_.active && !transition_.switched) {
+    // The fade has not switched yet: the scene takes its target's place, so the switch cannot bring
+    // back the scene this replace was meant to remove.
+    scene->retain();
+    if (transition_.incoming) transition_.incoming->release();
+    transition_.incoming = scene;
+    return;
+  }
   scene->retain();
   if (nextScene_) nextScene_->release();
   nextScene_ = scene;
@@ -105,6 +113,13 @@ void Director::applyPendingScene() {
   if (!nextScene_) return;
   Scene* next = nextScene_;
   nextScene_ = nullptr;
+  if (transition_.active && transition_.switched) {
+    // The fade's scene is leaving before its fade ended: the fade ends here, without an enterDone
+    // for a scene that has left.
+    Scene* incoming = transition_.incoming;
+    transition_ = Transition{};
+    if (incoming) incoming->release();
+  }
   Scene* old = runningScene_;
   runningScene_ = next;
   // The old scene leaves before the new one enters.

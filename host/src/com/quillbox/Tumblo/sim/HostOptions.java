@@ -25,6 +25,8 @@ public final class HostOptions {
             "  --zone ZONE          time zone of the simulated service, e.g. UTC (tumblo.zone, the system's)",
             "  --coins N            coin balance of a new player (tumblo.coins, 100)",
             "  --ranking-after N    scores to submit before the ranking opens (tumblo.rankingAfter, 3)",
+            "  --answer-delay SEC   every challenged player answers SEC simulated seconds after the player's",
+            "                       score (tumblo.answerDelay; unset: most answer, 1 to 20 minutes later)",
             "  --library PATH       the game's native library (tumblo.library; else loadLibrary(\"tumblo\"))",
             "passed to the engine: --headless (tumblo.headless=true), --script FILE, --size WxH, --assets DIR,",
             "  --software, --no-vsync");
@@ -43,6 +45,8 @@ public final class HostOptions {
     public String zone;
     public int startCoins = 100;
     public int rankingAfter = 3;
+    /** Null: a challenged simulated player may answer, after a random delay; else all answer after this. */
+    public Integer answerDelaySeconds;
     public String library;
     public boolean headless;
     public String script;
@@ -77,6 +81,7 @@ public final class HostOptions {
         if ((v = props.getProperty("tumblo.zone")) != null) o.zone = v;
         if ((v = props.getProperty("tumblo.coins")) != null) o.startCoins = nonNegativeInt("tumblo.coins", v);
         if ((v = props.getProperty("tumblo.rankingAfter")) != null) o.rankingAfter = nonNegativeInt("tumblo.rankingAfter", v);
+        if ((v = props.getProperty("tumblo.answerDelay")) != null) o.answerDelaySeconds = nonNegativeInt("tumblo.answerDelay", v);
         if ((v = props.getProperty("tumblo.library")) != null) o.library = v;
         if ((v = props.getProperty("tumblo.headless")) != null) o.headless = Boolean.parseBoolean(v);
 
@@ -96,6 +101,7 @@ public final class HostOptions {
                 case "--zone": o.zone = value(args, ++i, a); break;
                 case "--coins": o.startCoins = nonNegativeInt(a, value(args, ++i, a)); break;
                 case "--ranking-after": o.rankingAfter = nonNegativeInt(a, value(args, ++i, a)); break;
+                case "--answer-delay": o.answerDelaySeconds = nonNegativeInt(a, value(args, ++i, a)); break;
                 case "--library": o.library = value(args, ++i, a); break;
                 case "--script": o.script = value(args, ++i, a); break;
                 case "--size": o.size = value(args, ++i, a); break;

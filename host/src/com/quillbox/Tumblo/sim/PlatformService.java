@@ -740,10 +740,15 @@ public final class PlatformService {
                 c.oneselfScore = score;
                 boolean win = false;
                 if (c.challenger) {
-                    Random r = Rng.of(seed, "answer", c.id);
-                    double chance = People.of(seed, c.target).guest ? 0.4 : 0.8;
-                    boolean answers = r.nextDouble() < chance;
-                    c.answerAt = answers ? now + (long) Rng.between(r, ANSWER_MIN_SECONDS, ANSWER_MAX_SECONDS) : 0;
+                    if (options.answerDelaySeconds != null) {
+                        // Scripted runs: the opponent surely answers, when the run expects it.
+                        c.answerAt = now + options.answerDelaySeconds;
+                    } else {
+                        Random r = Rng.of(seed, "answer", c.id);
+                        double chance = People.of(seed, c.target).guest ? 0.4 : 0.8;
+                        boolean answers = r.nextDouble() < chance;
+                        c.answerAt = answers ? now + (long) Rng.between(r, ANSWER_MIN_SECONDS, ANSWER_MAX_SECONDS) : 0;
+                    }
                 } else {
                     // The challenger's score is known: the upload decides at once.
                     win = score > c.targetScore;

@@ -441,6 +441,30 @@ public final class PlatformServiceTest {
         e.close();
     }
 
+    /** With an answer delay set, every opponent answers exactly that long after the player's score. */
+    static void answerDelayOption(Path dir) throws IOException {
+        for (long seed = 1; seed <= 12; seed++) {
+            Env e = new Env(Files.createDirectories(dir.resolve("seed" + seed)), seed, START);
+            e.options.answerDelaySeconds = 30;
+            int id = ++ids;
+            e.service.inviteChallenge(id, People.poolUid(5), "", 0);
+            e.settle();
+            long cid = num(obj(e.rec.answer("QBAsyncIntiveChallengeCallback", id).text()), "challengeId");
+            submit(e, 1000);
+            e.advance(29);
+            check(num(record(e, cid), "status") == 0, "seed " + seed + ": no answer before the delay");
+            e.advance(1);
+            long status = num(record(e, cid), "status");
+            check(status == 1 || status == 2, "seed " + seed + ": answered when the delay is over, status " + status);
+            boolean pushed = false;
+            for (Msg m : e.rec.named("QBEventReceivePush")) {
+                if ("challenge".equals(m.args[0]) && Long.toString(cid).equals(m.args[1])) pushed = true;
+            }
+            check(pushed, "seed " + seed + ": the answer comes with its push");
+            e.close();
+        }
+    }
+
     static void receivedChallenges(Path dir) {
         Env e = new Env(dir, 42, START);
         submit(e, 1000);
@@ -915,8 +939,12 @@ public final class PlatformServiceTest {
         p.setProperty("tumblo.latency", "50");
         check(HostOptions.parse(new String[0], p, env).latencyMs == 50, "a system property sets the latency");
         check(HostOptions.parse(new String[] {"--latency", "7"}, p, env).latencyMs == 7, "an argument beats the property");
+        check(HostOptions.parse(new String[0], new Properties(), env).answerDelaySeconds == null
+                && HostOptions.parse(new String[] {"--answer-delay", "5"}, new Properties(), env).answerDelaySeconds == 5,
+                "the answer delay: unset, or the seconds given");
         for (String[] bad : List.of(new String[] {"--latency", "-3"}, new String[] {"--latency"}, new String[] {"--what"},
-                new String[] {"--language", "zh CN"}, new String[] {"--zone", "Mars/Base"}, new String[] {"--time-scale", "x"})) {
+                new String[] {"--language", "zh CN"}, new String[] {"--zone", "Mars/Base"}, new String[] {"--time-scale", "x"},
+                new String[] {"--answer-delay", "-1"})) {
             try {
                 HostOptions.parse(bad, new Properties(), env);
                 fail("accepted " + String.join(" ", bad));
@@ -980,6 +1008,7 @@ public final class PlatformServiceTest {
         tests.put("RankingOpensAfterScores", PlatformServiceTest::rankingOpensAfterScores);
         tests.put("Awards", PlatformServiceTest::awards);
         tests.put("InvitationsAnswered", PlatformServiceTest::invitationsAnswered);
+        tests.put("AnswerDelayOption", PlatformServiceTest::answerDelayOption);
         tests.put("ReceivedChallenges", PlatformServiceTest::receivedChallenges);
         tests.put("StateSurvivesRestart", PlatformServiceTest::stateSurvivesRestart);
         tests.put("ChallengeHistoryAfterLogin", PlatformServiceTest::challengeHistoryAfterLogin);
