@@ -27,7 +27,8 @@ public final class HostOptions {
             "  --ranking-after N    scores to submit before the ranking opens (tumblo.rankingAfter, 3)",
             "  --library PATH       the game's native library (tumblo.library; else loadLibrary(\"tumblo\"))",
             "passed to the engine: --headless (tumblo.headless=true), --script FILE, --size WxH, --assets DIR,",
-            "  --software, --no-vsync");
+            "  --real-time (headless: script time no faster than real time, so answers arrive after their latency",
+            "  as in play), --software, --no-vsync");
 
     public Path dataDir;
     public int latencyMs = 200;
@@ -50,6 +51,7 @@ public final class HostOptions {
     public String assets;
     public boolean software;
     public boolean noVsync;
+    public boolean realTime;
 
     public int uiDelay() {
         return uiDelayMs != null ? uiDelayMs : latencyMs * 3;
@@ -86,6 +88,7 @@ public final class HostOptions {
                 case "--headless": o.headless = true; break;
                 case "--software": o.software = true; break;
                 case "--no-vsync": o.noVsync = true; break;
+                case "--real-time": o.realTime = true; break;
                 case "--data": o.dataDir = Path.of(value(args, ++i, a)); break;
                 case "--latency": o.latencyMs = nonNegativeInt(a, value(args, ++i, a)); break;
                 case "--ui-delay": o.uiDelayMs = nonNegativeInt(a, value(args, ++i, a)); break;
@@ -133,6 +136,7 @@ public final class HostOptions {
         }
         if (software) a.add("--software");
         if (noVsync) a.add("--no-vsync");
+        if (realTime) a.add("--real-time");
         if (seed != null) {
             a.add("--seed");
             // The engine takes an unsigned 32-bit seed.
