@@ -42,6 +42,14 @@ sanitized: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(SANITIZED_SUITES)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L '^$(LABEL)$$'
 
+# The end-to-end journeys alone (tests/journeys; also part of test-suites).
+journeys: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L journey
+
+# Headless screenshots of the main screens into docs/screenshots (tools/screenshots.py).
+screenshots: build
+	@cmake --build $(BUILD) --target screenshots
+
 run: build
 	@cmake --build $(BUILD) --target run
 
