@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test test-asan test-tsan run bench clean
+.PHONY: all setup configure build test test-suites test-asan test-tsan sanitized journeys screenshots run bench clean
 
 all: build
 
@@ -18,16 +18,37 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Everything CI checks: every suite of the normal build, then the unit suites under
+# AddressSanitizer + UndefinedBehaviorSanitizer and the threading cases under ThreadSanitizer.
+test: test-suites test-asan test-tsan
+
+# Every suite of the normal build (unit, host, bridge, journeys).
+test-suites: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# Unit suites under AddressSanitizer + UndefinedBehaviorSanitizer.
-test-asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="-DFLOE_SANITIZE=address,undefined"
+# The sanitizer builds make only the unit suites (floe_tests, game_tests, jni_tests) and run
+# the ctest label given: "unit" (every case) or "threading" (ctest -L; tests/CMakeLists.txt).
+SANITIZED_SUITES = floe_tests game_tests jni_tests
 
-# Threading suites under ThreadSanitizer.
+# Unit suites under AddressSanitizer + UndefinedBehaviorSanitizer; any report fails its test.
+test-asan:
+	@$(MAKE) --no-print-directory sanitized BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="-DFLOE_SANITIZE=address,undefined" LABEL=unit
+
+# The threading cases (label "threading") under ThreadSanitizer.
 test-tsan:
-	@$(MAKE) --no-print-directory test BUILD=build-tsan BUILD_TYPE=Debug CMAKE_ARGS="-DFLOE_SANITIZE=thread"
+	@$(MAKE) --no-print-directory sanitized BUILD=build-tsan BUILD_TYPE=Debug CMAKE_ARGS="-DFLOE_SANITIZE=thread" LABEL=threading
+
+sanitized: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(SANITIZED_SUITES)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L '^$(LABEL)$$'
+
+# The end-to-end journeys alone (tests/journeys; also part of test-suites).
+journeys: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L journey
+
+# Headless screenshots of the main screens into docs/screenshots (tools/screenshots.py).
+screenshots: build
+	@cmake --build $(BUILD) --target screenshots
 
 run: build
 	@cmake --build $(BUILD) --target run

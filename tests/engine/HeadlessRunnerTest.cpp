@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,10 +145,12 @@ TEST(RunOptionsTest, ParsesOptionsAndRefusesBadValues) {
   RunOptions o;
   std::string error;
   ASSERT_TRUE(parseRunOptions({"--script", "s.txt", "--seed", "4294967295", "--language",
-                               "zh-Hans", "--data", "d", "--assets", "a", "--size", "320x568"},
+                               "zh-Hans", "--data", "d", "--assets", "a", "--size", "320x568",
+                               "--real-time"},
                               o, error))
       << error;
   EXPECT_TRUE(o.headless) << "a script means a headless run";
+  EXPECT_TRUE(o.realTime);
   EXPECT_EQ(o.scriptPath, "s.txt");
   EXPECT_TRUE(o.hasSeed);
   EXPECT_EQ(o.seed, 4294967295u);
@@ -345,6 +348,24 @@ TEST_F(HeadlessRunTest, BackgroundStopsFramesUntilForeground) {
   const std::vector<std::string> expected = {"background@30", "foreground@30"};
   EXPECT_EQ(app.events, expected);
   EXPECT_EQ(app.getRunOptions().language, "fr");
+}
+
+TEST_F(HeadlessRunTest, RealTimePacesTheScriptToTheWallClockFrameForFrame) {
+  using Clock = std::chrono::steady_clock;
+  const std::string script = "wait 0.2\ntap 10 10\ndrag 0 0 60 120 0.05\nwait 0.1\n";
+  std::vector<std::string> fast, paced;
+  {
+    ProbeApp app;
+    ASSERT_EQ(run(script), AppLoop::kExitOk);
+    fast = app.events;
+  }
+  ProbeApp app;
+  const Clock::time_point start = Clock::now();
+  ASSERT_EQ(run(script, {"--real-time"}), AppLoop::kExitOk);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // 0.2 + one frame + 0.05 + 0.1 of script time, less a frame of rounding.
+  EXPECT_GE(seconds, 0.35);
+  EXPECT_EQ(app.events, fast) << "the same frames, only later";
 }
 
 TEST_F(HeadlessRunTest, BadScriptStopsBeforeLaunchAndNamesTheLine) {

@@ -43,6 +43,10 @@ struct LoopState {
   bool headless = false;
   bool quitRequested = false;
   bool background = false;
+  // Headless --real-time: the virtual clock never runs ahead of the wall clock.
+  bool realTime = false;
+  std::chrono::steady_clock::time_point paceOrigin;
+  double pacedSeconds = 0.;
   SdlRenderer* renderer = nullptr;
   Application* app = nullptr;
   std::function<void()> exitHandler;
@@ -141,6 +145,37 @@ bool writeDump(const std::string& path, std::string& error) {
   return true;
 }
 
+// Moves the virtual clock on. With --real-time a frame at a time, each waiting for its moment
+// on the wall clock, so what takes real time outside the engine (a host's answer after its
+// latency) lands in the frames it would land in during play. A run that falls behind (slow
+// frames) starts pacing afresh instead of rushing to catch up.
+void advanceClock(double seconds) {
+  LoopState& s = state();
+  Director* d = Director::getInstance();
+  if (!s.realTime) {
+    d->advance(seconds);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const double frame = d->getAnimationInterval();
+  double left = seconds;
+  while (left > 0. && !s.quitRequested) {
+    const double step = std::min(left, frame);
+    left -= step;
+    d->advance(step);
+    s.pacedSeconds += step;
+    const Clock::time_point due =
+        s.paceOrigin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.pacedSeconds));
+    const Clock::time_point now = Clock::now();
+    if (now > due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame * 4))) {
+      s.paceOrigin = now;
+      s.pacedSeconds = 0.;
+    } else if (due > now) {
+      std::this_thread::sleep_until(due);
+    }
+  }
+}
+
 // Runs one command; false with `error` set when it could not be carried out.
 bool runCommand(const ScriptCommand& c, std::string& error) {
   Director* d = Director::getInstance();
@@ -148,18 +183,18 @@ bool runCommand(const ScriptCommand& c, std::string& error) {
   const double frame = d->getAnimationInterval();
   switch (c.kind) {
     case ScriptCommand::Kind::Wait:
-      d->advance(c.seconds);
+      advanceClock(c.seconds);
       return true;
     case ScriptCommand::Kind::Tap:
       events->handleTouchBegan(kMouseTouchId, c.from);
-      d->advance(frame);
+      advanceClock(frame);
       events->handleTouchEnded(kMouseTouchId, c.from);
       return true;
     case ScriptCommand::Kind::Drag: {
       const long frames = std::max(1L, std::lround(c.seconds / frame));
       events->handleTouchBegan(kMouseTouchId, c.from);
       for (long i = 1; i <= frames && !state().quitRequested; ++i) {
-        d->advance(frame);
+        advanceClock(frame);
         const float t = float(double(i) / double(frames));
         events->handleTouchMoved(kMouseTouchId, c.from + (c.to - c.from) * t);
       }
@@ -513,6 +548,9 @@ int AppLoop::run(const RunOptions& options) {
   }
 
   s.headless = headless;
+  s.realTime = headless && options.realTime;
+  s.paceOrigin = std::chrono::steady_clock::now();
+  s.pacedSeconds = 0.;
   s.quitRequested = false;
   s.background = false;
   s.mouseDown = false;

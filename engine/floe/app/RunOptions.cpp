@@ -60,6 +60,8 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
       o.headless = true;
     } else if (a == "--draw-frames") {
       o.drawEveryFrame = true;
+    } else if (a == "--real-time") {
+      o.realTime = true;
     } else if (a == "--software") {
       o.softwareRenderer = true;
     } else if (a == "--no-vsync") {
@@ -127,6 +129,7 @@ const char* runOptionsUsage() {
          "  --assets DIR        asset root\n"
          "  --size WxH          headless target size (default 640x1136) or first window size\n"
          "  --draw-frames       headless: draw every frame, not only for screenshots\n"
+         "  --real-time         headless: script time runs no faster than the wall clock\n"
          "  --title TEXT        window title\n"
          "  --software          window: software renderer\n"
          "  --no-vsync          window: do not wait for the display refresh\n";

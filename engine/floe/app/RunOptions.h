@@ -10,6 +10,8 @@
 //   --assets DIR        asset root (FileUtils::setAssetRoot)
 //   --size WxH          headless target size, or the window's first size
 //   --draw-frames       headless: draw every frame, not only for screenshots
+//   --real-time         headless: the virtual clock runs no faster than the wall clock (for
+//                       answers that take real time, such as a host's simulated latency)
 //   --title TEXT        window title (the application may set its own later)
 //   --software          window: SDL's software renderer
 //   --no-vsync          window: do not wait for the display's refresh
@@ -38,6 +40,8 @@ struct RunOptions {
   std::string title;  // "" keeps the application's
   // Headless frames are otherwise drawn only for screenshots.
   bool drawEveryFrame = false;
+  // Headless script time is paced to the wall clock.
+  bool realTime = false;
   bool softwareRenderer = false;
   bool vsync = true;
 };

@@ -12,7 +12,7 @@ public final class Engine {
      * Runs the application loop until it ends.
      *
      * @param args the options of a desktop run: --headless, --script FILE, --seed N,
-     *     --language xx, --data DIR, --assets DIR, --size WxH, --draw-frames, --title TEXT,
+     *     --language xx, --data DIR, --assets DIR, --size WxH, --draw-frames, --real-time, --title TEXT,
      *     --software, --no-vsync
      * @return 0 when the run ended normally, 1 when it failed, 2 for a bad option or script
      */

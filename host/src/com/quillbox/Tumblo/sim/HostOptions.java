@@ -29,7 +29,8 @@ public final class HostOptions {
             "                       score (tumblo.answerDelay; unset: most answer, 1 to 20 minutes later)",
             "  --library PATH       the game's native library (tumblo.library; else loadLibrary(\"tumblo\"))",
             "passed to the engine: --headless (tumblo.headless=true), --script FILE, --size WxH, --assets DIR,",
-            "  --software, --no-vsync");
+            "  --real-time (headless: script time no faster than real time, so answers arrive after their latency",
+            "  as in play), --software, --no-vsync");
 
     public Path dataDir;
     public int latencyMs = 200;
@@ -54,6 +55,7 @@ public final class HostOptions {
     public String assets;
     public boolean software;
     public boolean noVsync;
+    public boolean realTime;
 
     public int uiDelay() {
         return uiDelayMs != null ? uiDelayMs : latencyMs * 3;
@@ -91,6 +93,7 @@ public final class HostOptions {
                 case "--headless": o.headless = true; break;
                 case "--software": o.software = true; break;
                 case "--no-vsync": o.noVsync = true; break;
+                case "--real-time": o.realTime = true; break;
                 case "--data": o.dataDir = Path.of(value(args, ++i, a)); break;
                 case "--latency": o.latencyMs = nonNegativeInt(a, value(args, ++i, a)); break;
                 case "--ui-delay": o.uiDelayMs = nonNegativeInt(a, value(args, ++i, a)); break;
@@ -139,6 +142,7 @@ public final class HostOptions {
         }
         if (software) a.add("--software");
         if (noVsync) a.add("--no-vsync");
+        if (realTime) a.add("--real-time");
         if (seed != null) {
             a.add("--seed");
             // The engine takes an unsigned 32-bit seed.

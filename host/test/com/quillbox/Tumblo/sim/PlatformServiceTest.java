@@ -925,11 +925,12 @@ public final class PlatformServiceTest {
     static void options() {
         Map<String, String> env = Map.of("LANG", "zh_CN.UTF-8", "HOME", "/home/x");
         HostOptions o = HostOptions.parse(new String[] {"--headless", "--script", "s.txt", "--seed", "-1", "--size", "320x568",
-            "--assets", "/a", "--latency", "0"}, new Properties(), env);
+            "--assets", "/a", "--latency", "0", "--real-time"}, new Properties(), env);
         check(o.language.equals("zh_CN"), "the language follows LANG: " + o.language);
         check(o.latencyMs == 0 && o.uiDelay() == 0, "latency 0, and so the screens' delay");
         List<String> engine = o.engineArgs();
-        check(engine.containsAll(List.of("--headless", "--script", "s.txt", "--size", "320x568", "--assets", "/a")),
+        check(engine.containsAll(List.of("--headless", "--script", "s.txt", "--size", "320x568", "--assets", "/a",
+                "--real-time")),
                 "the runner's options go to the engine: " + engine);
         check(engine.get(engine.indexOf("--seed") + 1).equals("4294967295"), "the engine gets the seed as unsigned 32 bits");
         check(engine.get(engine.indexOf("--data") + 1).equals("/home/x/.local/share/tumblo-host/game"),

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The journey runner's own checks: scripts expand as documented, and every kind of expectation
+fails when it should (a checker that always agrees would let every journey pass)."""
+import json
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+
+FAILED = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILED.append(what)
+
+
+def node(name, type_="Node", children=(), **fields):
+    n = {"type": type_, "name": name, "visible": fields.pop("visible", True)}
+    n.update(fields)
+    n["children"] = list(children)
+    return n
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def expect(folder, text, tags=("zh", "fast")):
+    """The failures of an expectation file in `folder`, and how many lines were checked."""
+    path = os.path.join(folder, "x.expect")
+    write(path, text)
+    failures = []
+    checked = journey.check_expectations(path, set(tags), folder, failures)
+    return failures, checked
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        # --- Scripts: tags, includes, places, restarts, options ---
+        os.makedirs(os.path.join(folder, "steps"))
+        write(os.path.join(folder, "steps", "go.inc"), "tap here\n@en wait 2\n")
+        write(os.path.join(folder, "a.script"),
+              "# comment\n@place here 10 20\n@options --coins 5\n@include steps/go.inc\n"
+              "@zh @slow wait 1\n@zh @fast wait 3\n@restart\ndrag here here 0.5\ndump d.json\n")
+        plan = journey.Plan()
+        journey.expand_script(os.path.join(folder, "a.script"), {"zh", "fast"}, {}, plan)
+        check(plan.runs == [["tap 10 20", "wait 3"], ["drag 10 20 10 20 0.5", "dump d.json"]],
+              f"script expansion: {plan.runs}")
+        check(plan.options == ["--coins", "5"], f"options: {plan.options}")
+        for bad in ("tap nowhere\n", "@jump\n", "@include missing.inc\n"):
+            write(os.path.join(folder, "b.script"), bad)
+            try:
+                journey.expand_script(os.path.join(folder, "b.script"), {"zh"}, {}, journey.Plan())
+                FAILED.append(f"accepted the script line {bad.strip()!r}")
+            except journey.JourneyError:
+                pass
+
+        # --- Dumps ---
+        scene = node("", "Scene", [
+            node("Menu", "Menu", [
+                node("Start", "MenuItemImage", [node("Caption", "Label", text="Play")]),
+                node("Hidden", "Sprite", visible=False, children=[node("Inner", "Label", text="x")]),
+            ]),
+            node("", "GKResultLayer", [node("Score", "Label", text="18", position=[555.01, 831])]),
+        ])
+        write(os.path.join(folder, "s.json"), json.dumps(scene))
+        other = json.loads(json.dumps(scene))
+        other["children"][1]["children"][0]["text"] = "19"
+        write(os.path.join(folder, "t.json"), json.dumps(other))
+
+        holding = [
+            "s.json has Menu/Start/Caption text=Play shown",
+            "s.json has Start",
+            "s.json has GKResultLayer/Score text=18 position~=^555",
+            "s.json has Inner hidden",
+            "s.json lacks Inner shown",
+            "s.json lacks Start/Caption text=Continue",
+            "s.json count 2 * type=Label shown",
+            "s.json count 2 Menu/* type=Label",
+            "s.json same s.json * type=Label fields=text",
+            "s.json differs t.json Score fields=text",
+            "@en s.json has Nothing",
+            "calls has ^QBA",
+            "calls lacks ^QBB",
+            "calls count 2 ^QB",
+            'calls order ^QBA "^QBC 1 \\"x y\\"$"',
+            "calls1 count 1 ^QBA",
+            "calls2 has QBC",
+        ]
+        write(os.path.join(folder, "calls1.log"), "QBA\n")
+        write(os.path.join(folder, "calls2.log"), 'QBC 1 "x y"\n')
+        failures, checked = expect(folder, "\n".join(holding) + "\n")
+        check(not failures, "expectations that hold failed:\n" + "\n".join(failures))
+        check(checked == len(holding) - 1, f"the @en line is skipped in Chinese: {checked} checked")
+
+        failing = [
+            "s.json has Menu/Start/Caption text=Continue",
+            "s.json has Inner shown",
+            "s.json has Hidden/Start",
+            "s.json lacks Start",
+            "s.json count 3 * type=Label shown",
+            "s.json same t.json Score fields=text",
+            "s.json differs s.json Score fields=text",
+            "missing.json has Start",
+            "calls has ^QBZ",
+            "calls lacks ^QBA",
+            "calls count 1 ^QB",
+            "calls order ^QBC ^QBA",
+            "calls2 has QBA",
+        ]
+        for line in failing:
+            failures, _ = expect(folder, line + "\n")
+            check(len(failures) == 1, f"'{line}' should fail once: {failures}")
+
+    if FAILED:
+        print("journey runner self-test failed:\n" + "\n".join(FAILED), file=sys.stderr)
+        return 1
+    print("journey runner self-test: all checks hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
