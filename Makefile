@@ -5,7 +5,14 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test test-asan test-tsan run clean
+# Fuzzing: a clang build of the engine and the game with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, in its own directory.
+FUZZ_BUILD         ?= build-fuzz
+FUZZ_SECONDS       ?= 60
+FUZZ_SMOKE_SECONDS ?= 8
+FUZZ_TARGETS       ?=
+
+.PHONY: all setup configure build test test-asan test-tsan run clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -18,8 +25,23 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The fuzz smoke run comes first, so CTest's summary stays the last word.
+test: build fuzz-smoke
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+fuzz-build: setup
+	@mkdir -p $(FUZZ_BUILD) && CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLO_FUZZ=ON > $(FUZZ_BUILD)/configure.log 2>&1 \
+	  || (cat $(FUZZ_BUILD)/configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every target for FUZZ_SECONDS, all at once (FUZZ_TARGETS="plist atlas" picks some).
+fuzz: fuzz-build
+	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# A few seconds each: the seeds, the regression inputs and a short search (part of `make test`).
+fuzz-smoke: fuzz-build
+	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
 
 # Unit suites under AddressSanitizer + UndefinedBehaviorSanitizer.
 test-asan:
@@ -33,4 +55,4 @@ run: build
 	@cmake --build $(BUILD) --target run
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz
