@@ -41,7 +41,7 @@ fuzz: fuzz-build
 
 # A few seconds each: the seeds, the regression inputs and a short search (part of `make test`).
 fuzz-smoke: fuzz-build
-	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
+	@FUZZ_SEED=1 bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
 
 # Unit suites under AddressSanitizer + UndefinedBehaviorSanitizer.
 test-asan:
