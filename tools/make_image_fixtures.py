@@ -180,6 +180,10 @@ def main():
     write(out, "gif_empty_frame.gif", b"GIF89a" + struct.pack("<HHBBB", 4, 4, 0x80, 0, 0)
           + bytes([255, 0, 0, 0, 255, 0]) + b"," + struct.pack("<HHHHB", 0, 0, 0, 0, 0)
           + b"\x02\x01\x2c\x00;")
+    # A frame of 15104x15104 with a few bytes of data (found by fuzzing: 2 GB and 18 s).
+    write(out, "gif_unfillable_frame.gif", b"GIF87a" + struct.pack("<HHBBB", 6, 0, 0x80, 0, 0)
+          + bytes(6) + b"," + struct.pack("<HHHHB", 0, 46, 15104, 15104, 0)
+          + b"\x02\x06\x00\x05\x00\x1d\x00\x10\x00;")
     # A PNG whose header claims 60000x60000 pixels: the image library allocated 14 GB for it.
     write(out, "png_huge.png", huge_png())
 

@@ -342,7 +342,8 @@ TEST(ImageDecodeTest, RefusesDamagedAndForeignDataWithALogLine) {
 
 // Files found by fuzzing: a GIF frame claiming gigabytes (the image library allocated it
 // before reading a pixel), a GIF frame with an LZW code size of 0 (the library corrupted its
-// heap), and a PNG header claiming 60000x60000 (14 GB). Each is refused with a log line before
+// heap), a GIF frame of 15104x15104 with a few bytes of data (2 GB and 18 s in the first
+// decoder of our own), and a PNG header claiming 60000x60000 (14 GB). Each is refused with a log line before
 // anything is allocated for it.
 TEST(ImageDecodeTest, FilesThatBrokeTheImageLibraryAreRefused) {
   const struct {
@@ -351,6 +352,7 @@ TEST(ImageDecodeTest, FilesThatBrokeTheImageLibraryAreRefused) {
   } cases[] = {
       {"gif_huge_frame.gif", "has a frame of 65286x65496, beyond 16384 on a side"},
       {"gif_code_size_zero.gif", "has a frame with a bad code size"},
+      {"gif_unfillable_frame.gif", "has a frame larger than its data can fill"},
       {"png_huge.png", "claims more memory than a 16384x16384 picture takes"},
   };
   for (const auto& c : cases) {

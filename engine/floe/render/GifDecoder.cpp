@@ -213,6 +213,11 @@ bool decodeGif(const uint8_t* data, size_t size, const GifLimits& limits, bool f
     if (minCodeSize < 1 || minCodeSize > 11) return fail("has a frame with a bad code size");
     std::vector<uint8_t> codes;
     if (!readSubBlocks(r, &codes)) return fail("cut short in a frame");
+    // A code names at most one string of the 4096-entry table and takes at least 2 bits: a
+    // frame larger than that can fill is damaged, and is refused before anything is allocated.
+    if (uint64_t(width) * uint64_t(height) > (uint64_t(codes.size()) + 1) * 4 * kTableSize) {
+      return fail("has a frame larger than its data can fill");
+    }
     const Palette& palette = localEntries ? local : global;
     const int entries = localEntries ? localEntries : globalEntries;
     if (entries == 0) return fail("has a frame without a colour table");
@@ -273,7 +278,8 @@ bool decodeGif(const uint8_t* data, size_t size, const GifLimits& limits, bool f
         px[3] = 255;
       }
     }
-    out.frames.push_back(GifFrame{canvas, delayMs});
+    // The only frame wanted takes the canvas itself (it may be a large one).
+    out.frames.push_back(GifFrame{firstOnly ? std::move(canvas) : canvas, delayMs});
     pixelsKept += canvasPixels;
     lastLeft = left;
     lastTop = top;
