@@ -5,7 +5,14 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test test-suites test-asan test-tsan sanitized journeys screenshots run bench clean
+# Fuzzing: a clang build of the engine and the game with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, in its own directory.
+FUZZ_BUILD         ?= build-fuzz
+FUZZ_SECONDS       ?= 60
+FUZZ_SMOKE_SECONDS ?= 8
+FUZZ_TARGETS       ?=
+
+.PHONY: all setup configure build test test-suites test-asan test-tsan sanitized journeys screenshots run bench clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -18,9 +25,10 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Everything CI checks: every suite of the normal build, then the unit suites under
-# AddressSanitizer + UndefinedBehaviorSanitizer and the threading cases under ThreadSanitizer.
-test: test-suites test-asan test-tsan
+# Everything CI checks: a short run of every fuzz target, every suite of the normal build, then
+# the unit suites under AddressSanitizer + UndefinedBehaviorSanitizer and the threading cases
+# under ThreadSanitizer.
+test: fuzz-smoke test-suites test-asan test-tsan
 
 # Every suite of the normal build (unit, host, bridge, journeys).
 test-suites: build
@@ -29,6 +37,21 @@ test-suites: build
 # The sanitizer builds make only the unit suites (floe_tests, game_tests, jni_tests) and run
 # the ctest label given: "unit" (every case) or "threading" (ctest -L; tests/CMakeLists.txt).
 SANITIZED_SUITES = floe_tests game_tests jni_tests
+
+# The fuzz targets (fuzz/), built with clang.
+fuzz-build: setup
+	@mkdir -p $(FUZZ_BUILD) && CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLO_FUZZ=ON > $(FUZZ_BUILD)/configure.log 2>&1 \
+	  || (cat $(FUZZ_BUILD)/configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every target for FUZZ_SECONDS, all at once (FUZZ_TARGETS="plist atlas" picks some).
+fuzz: fuzz-build
+	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# A few seconds each: the seeds, the regression inputs and a short search (part of `make test`).
+fuzz-smoke: fuzz-build
+	@FUZZ_SEED=1 bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
 
 # Unit suites under AddressSanitizer + UndefinedBehaviorSanitizer; any report fails its test.
 test-asan:
@@ -67,4 +90,4 @@ bench: setup
 	@/usr/bin/python3 tools/bench_table.py $(BENCH_OUT)/game.json $(BENCH_OUT)/frame.json $(BENCH_OUT)/startup.json
 
 clean:
-	rm -rf build build-asan build-tsan build-bench
+	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -26,6 +26,7 @@ Needs Pillow (Debian's /usr/bin/python3). Output is deterministic.
 import json
 import os
 import plistlib
+import struct
 import sys
 
 from PIL import Image
@@ -189,6 +190,55 @@ def write_bad(out):
         f.write("\n".join(names) + "\n")
 
 
+def lzw_literals(indices, min_code_size=2):
+    """LZW data that names every index as a literal: a clear code after every two keeps the
+    code size at min_code_size + 1, so the expected pixels are exactly the indices given."""
+    clear, end, size = 1 << min_code_size, (1 << min_code_size) + 1, min_code_size + 1
+    codes = []
+    for i, index in enumerate(indices):
+        if i % 2 == 0:
+            codes.append(clear)
+        codes.append(index)
+    codes.append(end)
+    bits, count, out = 0, 0, bytearray()
+    for code in codes:
+        bits |= code << count
+        count += size
+        while count >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        out.append(bits & 0xFF)
+    blocks = bytearray([min_code_size])
+    for i in range(0, len(out), 255):
+        chunk = out[i:i + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return bytes(blocks + b"\x00")
+
+
+def disposal_gif():
+    """4x4, palette red, green, blue, white. Frame 0: all red, disposed to background. Frame 1:
+    a 2x2 square at (1, 1), green with its bottom-right pixel transparent, restored to what was
+    before it. Frame 2: an interlaced 1x4 column at (0, 0): blue, white, blue, green."""
+    def control(disposal, delay, transparent=None):
+        flags = disposal << 2 | (1 if transparent is not None else 0)
+        return b"\x21\xf9\x04" + struct.pack("<BHB", flags, delay, transparent or 0) + b"\x00"
+
+    def frame(left, top, width, height, indices, interlaced=False):
+        return (b"," + struct.pack("<HHHHB", left, top, width, height, 0x40 if interlaced else 0)
+                + lzw_literals(indices))
+
+    palette = bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255])
+    column = [2, 3, 2, 1]  # rows 0..3; stored interlaced as rows 0, 2, 1, 3
+    return (b"GIF89a" + struct.pack("<HHBBB", 4, 4, 0x81, 0, 0) + palette
+            + control(2, 10) + frame(0, 0, 4, 4, [0] * 16)
+            + control(3, 20, transparent=3) + frame(1, 1, 2, 2, [1, 1, 1, 3])
+            + control(0, 30) + frame(0, 0, 1, 4, [column[0], column[2], column[1], column[3]],
+                                     interlaced=True)
+            + b";")
+
+
 def write_gifs(out):
     gif = os.path.join(out, "gif")
     os.makedirs(gif, exist_ok=True)
@@ -205,6 +255,17 @@ def write_gifs(out):
     red.save(os.path.join(gif, "png_inside.gif"), format="PNG")
     with open(os.path.join(gif, "truncated.gif"), "wb") as f:
         f.write(b"GIF89a\x08\x00\x08\x00")
+    with open(os.path.join(gif, "disposal.gif"), "wb") as f:
+        f.write(disposal_gif())
+    # An 8x8 screen whose one frame claims 65286x65496 (found by fuzzing).
+    with open(os.path.join(gif, "huge_frame.gif"), "wb") as f:
+        f.write(b"GIF89a" + struct.pack("<HHBBB", 8, 8, 0, 0, 0)
+                + b"," + struct.pack("<HHHHB", 0, 0, 65286, 65496, 0)
+                + b"\x02\x02\x44\x01\x00;")
+    # Found by fuzzing (minimised): a frame whose LZW minimum code size is 0.
+    with open(os.path.join(gif, "code_size_zero.gif"), "wb") as f:
+        f.write(bytes.fromhex("474946383961340000005032052c2e30030180000021060005000008"
+                              "1d79023b3b"))
 
 
 def main(argv):

@@ -11,6 +11,7 @@ import os
 import random
 import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pvrccz  # noqa: E402
@@ -72,6 +73,28 @@ def gif_first_frame_rgba(first):
 def pvr_v3_header(width, height, names, bits, metadata_size=0, flags=0, channel_type=0):
     return struct.pack("<II4s4BIIIIIIIII", pvrccz.PVR3_MAGIC, flags, names, *bits,
                        0, channel_type, height, width, 1, 1, 1, 1, metadata_size)
+
+
+# Found by fuzzing (minimised): a frame whose LZW minimum code size is 0.
+CODE_SIZE_ZERO_GIF = bytes.fromhex(
+    "474946383961340000005032052c2e30030180000021060005000008"
+    "1d79023b3b")
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def huge_png():
+    header = struct.pack(">IIBBBBB", 60000, 60000, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(bytes(100))) + png_chunk(b"IEND", b""))
+
+
+def huge_frame_gif():
+    return (b"GIF87a" + struct.pack("<HHBBB", 6, 5, 0, 0, 0)
+            + b"," + struct.pack("<HHHHB", 0, 0, 65286, 65496, 0)
+            + b"\x02\x02\x44\x01\x00;")
 
 
 def write(out_dir, name, data):
@@ -148,6 +171,21 @@ def main():
     }
     for name, data in bad.items():
         write(out, name, data)
+    # A 6x5 screen whose one frame claims 65286x65496 (found by fuzzing: the decoder allocated
+    # a surface of that size before reading a pixel).
+    write(out, "gif_huge_frame.gif", huge_frame_gif())
+    write(out, "gif_code_size_zero.gif", CODE_SIZE_ZERO_GIF)
+    # A 4x4 screen whose one frame is 0x0 (found by fuzzing: the decoder took the address of
+    # the first pixel of an empty frame).
+    write(out, "gif_empty_frame.gif", b"GIF89a" + struct.pack("<HHBBB", 4, 4, 0x80, 0, 0)
+          + bytes([255, 0, 0, 0, 255, 0]) + b"," + struct.pack("<HHHHB", 0, 0, 0, 0, 0)
+          + b"\x02\x01\x2c\x00;")
+    # A frame of 15104x15104 with a few bytes of data (found by fuzzing: 2 GB and 18 s).
+    write(out, "gif_unfillable_frame.gif", b"GIF87a" + struct.pack("<HHBBB", 6, 0, 0x80, 0, 0)
+          + bytes(6) + b"," + struct.pack("<HHHHB", 0, 46, 15104, 15104, 0)
+          + b"\x02\x06\x00\x05\x00\x1d\x00\x10\x00;")
+    # A PNG whose header claims 60000x60000 pixels: the image library allocated 14 GB for it.
+    write(out, "png_huge.png", huge_png())
 
     with open(os.path.join(out, "fixtures.stamp"), "w") as f:
         f.write("ok\n")

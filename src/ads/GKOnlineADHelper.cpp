@@ -36,9 +36,10 @@ void logParseError(const std::string& key, const rapidjson::Document& doc) {
             rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
 }
 
-// The ads of one configuration text; false when the text is not JSON at all.
-bool readADList(const std::string& key, const std::string& text, bool weighted,
-                std::vector<OnlineADInfo>& ads) {
+}  // namespace
+
+bool GKOnlineADHelper::parseADList(const std::string& key, const std::string& text,
+                                   bool weighted, std::vector<OnlineADInfo>& ads) {
   rapidjson::Document doc;
   doc.Parse<kParseFlags>(text.c_str(), text.size());
   if (doc.HasParseError()) {
@@ -88,6 +89,8 @@ bool readADList(const std::string& key, const std::string& text, bool weighted,
   }
   return true;
 }
+
+namespace {
 
 std::string stringMember(const rapidjson::Value& object, const char* name, int id) {
   auto it = object.FindMember(name);
@@ -149,7 +152,11 @@ int GKOnlineADHelper::chooseByWeight(const std::vector<OnlineADInfo>& ads, float
 
 bool GKOnlineADHelper::readADInfo(OnlineADInfo& info) const {
   const std::string key = withId("ADInfo_%d", info.id);
-  const std::string text = onlineParam(key);
+  return parseADInfo(key, onlineParam(key), info);
+}
+
+bool GKOnlineADHelper::parseADInfo(const std::string& key, const std::string& text,
+                                   OnlineADInfo& info) {
   rapidjson::Document doc;
   doc.Parse<kParseFlags>(text.c_str(), text.size());
   if (doc.HasParseError() || !doc.IsObject()) {
@@ -184,7 +191,7 @@ void GKOnlineADHelper::updateOnlineAD(int kind) {
     return;
   }
   std::vector<OnlineADInfo> ads;
-  if (!readADList(key, text, kind != kBatchAD, ads)) return;
+  if (!parseADList(key, text, kind != kBatchAD, ads)) return;
 
   GKUserData* store = GKUserData::GetInstance();
   if (kind == kBatchAD) {

@@ -31,6 +31,15 @@ class GKOnlineADHelper {
   // has a positive weight.
   static int chooseByWeight(const std::vector<OnlineADInfo>& ads, float c);
 
+  // The ads of one configuration text (`key` names it in log lines), appended to `ads`: each
+  // needs an integer "ID" from 0, and a usable "Wt" when `weighted`. False (logged) when the
+  // text is not JSON; a text without an "ADs" array is an empty list.
+  static bool parseADList(const std::string& key, const std::string& text, bool weighted,
+                          std::vector<OnlineADInfo>& ads);
+  // The addresses of an "ADInfo_%d" text into `info`; false (logged) when it is not a JSON
+  // object.
+  static bool parseADInfo(const std::string& key, const std::string& text, OnlineADInfo& info);
+
   GKOnlineADHelper(const GKOnlineADHelper&) = delete;
   GKOnlineADHelper& operator=(const GKOnlineADHelper&) = delete;
 

@@ -483,19 +483,7 @@ void GKIosAndroid::QBEventAcceptMission() {
 }
 void GKIosAndroid::QBEventReceivePush(const std::string& type, const std::string& data) {
   onMainThread([type, data] {
-    floe::ValueMap map;
-    if (type == "top") {
-      map["type"] = floe::Value("top");
-    } else if (type == "challenge") {
-      map["type"] = floe::Value("challenge");
-      map["challengeId"] = floe::Value(floe::Value(data).asInt());
-    } else if (type == "tag") {
-      map["type"] = floe::Value("tag");
-      map["tag"] = floe::Value(data);
-    } else {
-      floe::log("push of unknown type \"%s\" posted with no data", type.c_str());
-    }
-    postValue(Event_PushReceive, floe::Value(std::move(map)));
+    postValue(Event_PushReceive, floe::Value(P::parsePushEvent(type, data)));
   });
 }
 void GKIosAndroid::EventUserExitGame() {

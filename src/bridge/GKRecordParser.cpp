@@ -387,4 +387,20 @@ floe::ValueMap parseInvitedChallengeEvent(const std::string& json) {
   });
 }
 
+floe::ValueMap parsePushEvent(const std::string& type, const std::string& data) {
+  floe::ValueMap map;
+  if (type == "top") {
+    map["type"] = floe::Value("top");
+  } else if (type == "challenge") {
+    map["type"] = floe::Value("challenge");
+    map["challengeId"] = floe::Value(floe::Value(data).asInt());
+  } else if (type == "tag") {
+    map["type"] = floe::Value("tag");
+    map["tag"] = floe::Value(data);
+  } else {
+    floe::log("push of unknown type \"%s\" posted with no data", type.c_str());
+  }
+  return map;
+}
+
 }  // namespace GKRecordParser

@@ -47,5 +47,9 @@ namespace GKRecordParser {
 // {"nChallengeId", "nCredit", "nRemainingTime"}; an empty map for text that is not a JSON object.
 floe::ValueMap parseAcceptedChallengeEvent(const std::string& json);
 floe::ValueMap parseInvitedChallengeEvent(const std::string& json);
+// Payload of a push notification by its type: {"type": "top"}; {"type": "challenge",
+// "challengeId": the data read as a number}; {"type": "tag", "tag": the data}. Any other type
+// gives an empty map and a log line.
+floe::ValueMap parsePushEvent(const std::string& type, const std::string& data);
 
 }  // namespace GKRecordParser

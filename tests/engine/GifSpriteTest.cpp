@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
@@ -79,6 +80,33 @@ TEST_F(GifSpriteTest, FramesFollowTheirDelaysAndLoop) {
   }
 }
 
+// disposal.gif (tools/make_armature_fixtures.py): frame 0 all red, cleared afterwards; frame 1
+// a green square with a transparent pixel, undone afterwards; frame 2 an interlaced column.
+TEST_F(GifSpriteTest, FramesAreCompositedAsTheFileDisposesThem) {
+  GifSprite* gif = shown("gif/disposal.gif");
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(gif->getFrameCount(), 3u);
+  const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255),
+      white(255, 255, 255, 255), none(0, 0, 0, 0);
+  const Color4B want[3][4][4] = {
+      {{red, red, red, red}, {red, red, red, red}, {red, red, red, red}, {red, red, red, red}},
+      {{none, none, none, none}, {none, green, green, none}, {none, green, none, none},
+       {none, none, none, none}},
+      {{blue, none, none, none}, {white, none, none, none}, {blue, none, none, none},
+       {green, none, none, none}},
+  };
+  const int delays[3] = {100, 200, 300};
+  for (size_t f = 0; f < 3; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    ASSERT_EQ(gif->getCurrentFrameIndex(), f);
+    EXPECT_EQ(gif->getFrameDelay(f), delays[f]);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(at(gif, x, y), want[f][y][x]) << x << "," << y;
+    }
+    frames(delays[f] * 6 / 100);
+  }
+}
+
 TEST_F(GifSpriteTest, OneFrameGifIsAStillPicture) {
   GifSprite* gif = shown("gif/one.gif");
   ASSERT_NE(gif, nullptr);
@@ -106,6 +134,18 @@ TEST_F(GifSpriteTest, AnythingButAGifGivesNull) {
     floe_test::LogCapture log;
     EXPECT_EQ(GifSprite::create(path), nullptr);
     EXPECT_TRUE(log.contains(path));
+  }
+}
+
+// Found by fuzzing: a frame claiming gigabytes, and a frame with an LZW code size of 0 (the
+// image library corrupted its heap on it).
+TEST_F(GifSpriteTest, GifsThatBrokeTheImageLibraryGiveNull) {
+  for (const auto& c : {std::make_pair("gif/huge_frame.gif", "beyond 4096 on a side"),
+                        std::make_pair("gif/code_size_zero.gif", "cannot decode")}) {
+    SCOPED_TRACE(c.first);
+    floe_test::LogCapture log;
+    EXPECT_EQ(GifSprite::create(c.first), nullptr);
+    EXPECT_TRUE(log.contains(c.second));
   }
 }
 

@@ -340,6 +340,40 @@ TEST(ImageDecodeTest, RefusesDamagedAndForeignDataWithALogLine) {
   EXPECT_FALSE(log.lines().empty());
 }
 
+// Files found by fuzzing: a GIF frame claiming gigabytes (the image library allocated it
+// before reading a pixel), a GIF frame with an LZW code size of 0 (the library corrupted its
+// heap), a GIF frame of 15104x15104 with a few bytes of data (2 GB and 18 s in the first
+// decoder of our own), and a PNG header claiming 60000x60000 (14 GB). Each is refused with a log line before
+// anything is allocated for it.
+TEST(ImageDecodeTest, FilesThatBrokeTheImageLibraryAreRefused) {
+  const struct {
+    const char* file;
+    const char* why;
+  } cases[] = {
+      {"gif_huge_frame.gif", "has a frame of 65286x65496, beyond 16384 on a side"},
+      {"gif_code_size_zero.gif", "has a frame with a bad code size"},
+      {"gif_unfillable_frame.gif", "has a frame larger than its data can fill"},
+      {"png_huge.png", "claims more memory than a 16384x16384 picture takes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageFile(fixture(c.file)));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_TRUE(log.any(c.why));
+  }
+}
+
+// Found by fuzzing: a frame of 0x0 draws nothing on its canvas.
+TEST(ImageDecodeTest, AnEmptyGifFrameLeavesTheCanvasTransparent) {
+  Image image;
+  ASSERT_TRUE(image.initWithImageFile(fixture("gif_empty_frame.gif")));
+  ASSERT_EQ(image.getWidth(), 4);
+  ASSERT_EQ(image.getHeight(), 4);
+  for (size_t i = 0; i < image.getDataLen(); ++i) ASSERT_EQ(image.getData()[i], 0) << i;
+}
+
 // Every cut of a valid file must be refused without reading past the end (run under ASan).
 TEST(ImageDecodeTest, RefusesEveryTruncation) {
   LogCapture quiet;

@@ -45,7 +45,7 @@ class GifSprite : public Sprite {
   std::string path_;
   std::vector<Texture2D*> frames_;  // retained
   std::vector<int> delaysMs_;
-  int totalMs_ = 0;
+  long long totalMs_ = 0;  // up to 65535 frames of 655350 ms
   size_t current_ = 0;
   double elapsed_ = 0.0;  // seconds into the current frame
   bool updateScheduled_ = false;

@@ -12,6 +12,8 @@
 
 #include "floe/base/Log.h"
 #include "floe/platform/FileUtils.h"
+#include "floe/render/DecodeBudget.h"
+#include "floe/render/GifDecoder.h"
 
 namespace floe {
 namespace {
@@ -20,6 +22,10 @@ std::atomic<bool> gPVRPremultiplied{false};
 
 // Larger payloads are refused before allocating: no game asset comes near this.
 constexpr size_t kMaxDecodedBytes = 256u * 1024u * 1024u;
+// The largest block the image library may allocate while decoding: an RGBA surface of the
+// largest size accepted, with room for row padding and alignment.
+constexpr size_t kMaxDecodeBlock =
+    size_t(Image::kMaxDimension) * size_t(Image::kMaxDimension) * 4 + (size_t(1) << 20);
 constexpr size_t kPVRHeaderSize = 52;
 constexpr size_t kCCZHeaderSize = 16;
 // deflate cannot compress better than about 1032:1; a larger declared length is a lie.
@@ -215,9 +221,11 @@ bool Image::decode(const uint8_t* data, size_t size, const char* name) {
   const ImageFormat format = detectImageFormat(data, size);
   bool ok = false;
   switch (format) {
+    case ImageFormat::GIF:
+      ok = decodeGIF(data, size, name);
+      break;
     case ImageFormat::PNG:
     case ImageFormat::JPEG:
-    case ImageFormat::GIF:
     case ImageFormat::WEBP:
       ok = decodeWithSDLImage(data, size, format, name);
       break;
@@ -248,16 +256,28 @@ bool Image::decodeWithSDLImage(const uint8_t* data, size_t size, ImageFormat for
   }
   const char* type = format == ImageFormat::PNG    ? "PNG"
                      : format == ImageFormat::JPEG ? "JPG"
-                     : format == ImageFormat::GIF  ? "GIF"
                                                    : "WEBP";
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   if (!rw) {
     floe::log("Image: %s: %s", name, SDL_GetError());
     return false;
   }
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
+  SDL_Surface* loaded = nullptr;
+  bool overBudget = false;
+  {
+    // One surface of the largest size accepted (and its rows' padding); the header's claim is
+    // checked against it before the library allocates, not after.
+    DecodeBudget budget(kMaxDecodeBlock, 2 * kMaxDecodeBlock);
+    loaded = IMG_LoadTyped_RW(rw, 1, type);
+    overBudget = budget.exceeded();
+  }
   if (!loaded) {
-    floe::log("Image: cannot decode %s %s: %s", imageFormatName(format), name, IMG_GetError());
+    if (overBudget) {
+      floe::log("Image: %s %s claims more memory than a %dx%d picture takes",
+                imageFormatName(format), name, kMaxDimension, kMaxDimension);
+    } else {
+      floe::log("Image: cannot decode %s %s: %s", imageFormatName(format), name, IMG_GetError());
+    }
     return false;
   }
   if (!validDimensions(uint64_t(loaded->w), uint64_t(loaded->h))) {
@@ -284,6 +304,24 @@ bool Image::decodeWithSDLImage(const uint8_t* data, size_t size, ImageFormat for
   height_ = rgba->h;
   premultipliedAlpha_ = false;
   SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool Image::decodeGIF(const uint8_t* data, size_t size, const char* name) {
+  GifLimits limits;
+  limits.maxSide = kMaxDimension;
+  limits.maxTotalPixels = size_t(kMaxDimension) * size_t(kMaxDimension);
+  limits.maxFrames = 1;
+  GifPicture picture;
+  std::string why;
+  if (!decodeGif(data, size, limits, true, picture, why)) {
+    floe::log("Image: cannot decode GIF %s: it %s", name, why.c_str());
+    return false;
+  }
+  pixels_ = std::move(picture.frames[0].rgba);
+  width_ = picture.width;
+  height_ = picture.height;
+  premultipliedAlpha_ = false;
   return true;
 }
 

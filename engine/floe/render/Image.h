@@ -1,6 +1,7 @@
 #pragma once
 // Decoded pixels, always RGBA8888 in memory (bytes R, G, B, A; rows top to bottom, no padding).
-// The format is taken from the content, never from the file name: PNG, JPEG, GIF (first frame),
+// The format is taken from the content, never from the file name: PNG, JPEG, GIF (first frame,
+// through the engine's own decoder, GifDecoder.h),
 // WEBP where SDL_image supports it, plain PVR and CCZ-wrapped PVR (version 3 and 2; RGBA8888,
 // RGBA4444, RGB565, RGBA5551). Anything else fails with a log line and leaves the image empty.
 //
@@ -66,6 +67,7 @@ class Image : public Ref {
  private:
   bool decode(const uint8_t* data, size_t size, const char* name);
   bool decodeWithSDLImage(const uint8_t* data, size_t size, ImageFormat format, const char* name);
+  bool decodeGIF(const uint8_t* data, size_t size, const char* name);
   bool decodeCCZ(const uint8_t* data, size_t size, const char* name);
   bool decodePVR(const uint8_t* data, size_t size, const char* name);
   bool decodePVRv3(const uint8_t* data, size_t size, const char* name);
