@@ -1,7 +1,5 @@
 #include "ads/GKAdLayer.h"
 
-#include <cstdio>
-
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
@@ -27,11 +25,6 @@ constexpr float kStripBottom = 8;
 const floe::Color4B kNameColor{254, 89, 147, 255};
 const floe::Color4B kDescriptionColor{250, 249, 255, 255};
 
-std::string numbered(const char* format, size_t k) {
-  char name[16];
-  std::snprintf(name, sizeof name, format, static_cast<int>(k));
-  return name;
-}
 }  // namespace
 
 GKAdLayer* GKAdLayer::create(const std::vector<QBGameAdsData>& games) {
@@ -39,7 +32,7 @@ GKAdLayer* GKAdLayer::create(const std::vector<QBGameAdsData>& games) {
 }
 
 bool GKAdLayer::init(const std::vector<QBGameAdsData>& games) {
-  _games.assign(games.begin(), games.begin() + static_cast<long>(std::min(games.size(), kShownGames)));
+  _games = firstOf(games, kShownGames);
   return initAdLayer();
 }
 
@@ -56,7 +49,7 @@ void GKAdLayer::addGame(size_t k) {
   const bool chinese = GKGameHelper::GetInstance()->isChineseLanguage();
   const float a = kGameBase[k];
   const floe::Vec2 picturePos(kPictureX, a + kPictureRise);
-  addTouchable(addPlaceholder(numbered("Pic_%d", k), game.gameid, kPictureSide, picturePos, 0));
+  addTouchable(addPlaceholder(numberedName("Pic_%d", k), game.gameid, kPictureSide, picturePos, 0));
   if (floe::Sprite* frame = addFrame(getWindow(), "ADL_BoxPic.png", picturePos, 1)) {
     const float room = frame->getContentSize().width - kStripRim - kTextX;
     addText(frame, game.name, chinese ? 25.f : 30.f, floe::Vec2(0, 0.5f),
@@ -67,7 +60,7 @@ void GKAdLayer::addGame(size_t k) {
             chinese ? 2.f : -2.f, kDescriptionColor);
   }
   const floe::Vec2 iconPos(kIconX, a);
-  addTouchable(addPlaceholder(numbered("Icon_%d", k), game.gameid, kIconSide, iconPos, 3));
+  addTouchable(addPlaceholder(numberedName("Icon_%d", k), game.gameid, kIconSide, iconPos, 3));
   addFrame(getWindow(), "ADL_BoxIcon.png", iconPos, 4);
 }
 
@@ -82,11 +75,11 @@ bool GKAdLayer::findTarget(const std::string& address, Target& target) const {
   for (size_t k = 0; k < _games.size(); ++k) {
     // The picture is tested first: an icon sharing its address gets nothing.
     if (address == _games[k].picture) {
-      target = {numbered("Pic_%d", k), kPictureSide, true};
+      target = {numberedName("Pic_%d", k), kPictureSide, true};
       return true;
     }
     if (address == _games[k].icon) {
-      target = {numbered("Icon_%d", k), kIconSide, true};
+      target = {numberedName("Icon_%d", k), kIconSide, true};
       return true;
     }
   }

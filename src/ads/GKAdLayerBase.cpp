@@ -1,6 +1,7 @@
 #include "ads/GKAdLayerBase.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ads/GKAdSheet.h"
 #include "audio/GKSoundHelper.h"
@@ -250,4 +251,10 @@ void GKAdLayerBase::close() {
   GKGameHelper::GetInstance()->pushEvent(Event_OnCloseAdsLayer, nullptr);
   removeFromParent();
   release();
+}
+
+std::string GKAdLayerBase::numberedName(const char* format, size_t k) {
+  char name[16];
+  std::snprintf(name, sizeof name, format, static_cast<int>(k));
+  return name;
 }

@@ -3,6 +3,7 @@
 // the ad picture sheet loaded asynchronously before the window is built, pictures fetched from
 // their addresses that replace placeholders as they arrive, touchable game pictures that open
 // their game on the platform, and the close button.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,13 @@ class GKAdLayerBase : public floe::LayerColor {
                        const floe::Vec2& position, const floe::Size& room, float lineSpacing,
                        const floe::Color4B& color);
   void addTouchable(floe::Sprite* sprite) { _touchables.push_back(sprite); }
+  // The name of the `k`-th game's picture or icon from a printf format such as "Pic_%d".
+  static std::string numberedName(const char* format, size_t k);
+  // The first `count` entries of `list` (all of them when there are fewer).
+  template <typename T>
+  static std::vector<T> firstOf(const std::vector<T>& list, size_t count) {
+    return std::vector<T>(list.begin(), list.begin() + static_cast<long>(std::min(list.size(), count)));
+  }
   // Asks the platform for the picture at `address`; the answer comes back as "Event_LoadGameAvatar".
   static void requestPicture(const std::string& address);
   void close();

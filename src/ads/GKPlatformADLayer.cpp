@@ -1,7 +1,6 @@
 #include "ads/GKPlatformADLayer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
@@ -33,17 +32,6 @@ constexpr float kDescriptionDrop = 64;
 const floe::Color4B kNameColor{254, 89, 147, 255};
 const floe::Color4B kDescriptionColor{126, 133, 144, 255};
 const floe::Color4B kCaptionColor{250, 249, 255, 255};
-
-std::string numbered(const char* format, size_t k) {
-  char name[16];
-  std::snprintf(name, sizeof name, format, static_cast<int>(k));
-  return name;
-}
-
-template <typename T>
-std::vector<T> firstOf(const std::vector<T>& list, size_t count) {
-  return std::vector<T>(list.begin(), list.begin() + static_cast<long>(std::min(list.size(), count)));
-}
 }  // namespace
 
 GKPlatformADLayer* GKPlatformADLayer::create(const QBAdsData& data) {
@@ -84,7 +72,7 @@ void GKPlatformADLayer::addGame(size_t k) {
   const QBGameAdsData& game = _games[k];
   const bool chinese = GKGameHelper::GetInstance()->isChineseLanguage();
   const float y = kRowY[k];
-  addTouchable(addPlaceholder(numbered("Icon%d", k), game.gameid, kIconSide, floe::Vec2(kIconX, y - 4), 0));
+  addTouchable(addPlaceholder(numberedName("Icon%d", k), game.gameid, kIconSide, floe::Vec2(kIconX, y - 4), 0));
 
   floe::MenuItemImage* download = floe::MenuItemImage::createWithSpriteFrameName(
       "ADL_BtnDownload.png", "ADL_BtnDownload_Click.png", [this](floe::Ref* sender) { menuCallback(sender); });
@@ -129,7 +117,7 @@ bool GKPlatformADLayer::findTarget(const std::string& address, Target& target) c
   }
   for (size_t k = 0; k < _games.size(); ++k) {
     if (address == _games[k].icon) {
-      target = {numbered("Icon%d", k), kIconSide, true};
+      target = {numberedName("Icon%d", k), kIconSide, true};
       return true;
     }
   }

@@ -167,17 +167,7 @@ void GKGameScene::showMailLayer() {
 }
 
 void GKGameScene::publishAChallenge(int userId, const std::string& nickname, const std::string& avatarUrl) {
-  ChallengeGateOptions options;
-  options.lockedWindowZ = kResultZ;
-  options.vsLayerZ = kResultZ;
-  options.vsLayerName = nullptr;
-  options.waitZ = kWaitZ;
-  // The gate only runs this while the scene still exists.
-  options.beforeOpen = [this] {
-    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
-      if (floe::Node* child = getChildByName(name)) child->removeFromParent();
-  };
-  openChallengeScreen(this, userId, nickname, avatarUrl, options);
+  openChallengeScreenOverScene(this, userId, nickname, avatarUrl, kResultZ, kWaitZ);
 }
 
 void GKGameScene::onCloseLBSByChallenge(floe::EventCustom* event) {

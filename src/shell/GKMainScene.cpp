@@ -501,17 +501,7 @@ void GKMainScene::onCloseLBSByChallenge(floe::EventCustom* event) {
 }
 
 void GKMainScene::publishAChallenge(int userId, const std::string& nickname, const std::string& avatarUrl) {
-  ChallengeGateOptions options;
-  options.lockedWindowZ = kPanelZ;
-  options.vsLayerZ = kPanelZ;
-  options.vsLayerName = nullptr;
-  options.waitZ = kWaitZ;
-  // The gate only runs this while the menu still exists.
-  options.beforeOpen = [this] {
-    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
-      if (floe::Node* child = getChildByName(name)) child->removeFromParent();
-  };
-  openChallengeScreen(this, userId, nickname, avatarUrl, options);
+  openChallengeScreenOverScene(this, userId, nickname, avatarUrl, kPanelZ, kWaitZ);
 }
 
 void GKMainScene::onPushReceive(floe::EventCustom* event) {

@@ -104,3 +104,18 @@ void openChallengeScreen(floe::Node* owner, int uid, const std::string& nickname
         onRecords(watch->node, uid, nickname, avatarUrl, options, ok, records);
       });
 }
+
+void openChallengeScreenOverScene(floe::Node* scene, int uid, const std::string& nickname,
+                                  const std::string& avatarUrl, int z, int waitZ) {
+  ChallengeGateOptions options;
+  options.lockedWindowZ = z;
+  options.vsLayerZ = z;
+  options.vsLayerName = nullptr;
+  options.waitZ = waitZ;
+  // The gate only runs this while the scene still exists.
+  options.beforeOpen = [scene] {
+    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
+      if (floe::Node* child = scene->getChildByName(name)) child->removeFromParent();
+  };
+  openChallengeScreen(scene, uid, nickname, avatarUrl, options);
+}

@@ -26,3 +26,9 @@ struct ChallengeGateOptions {
 // `owner` is destroyed changes nothing.
 void openChallengeScreen(floe::Node* owner, int uid, const std::string& nickname, const std::string& avatarUrl,
                          const ChallengeGateOptions& options = {});
+
+// The challenge screen opened from a scene: on a successful record answer the scene's ranking ("RankingLayer")
+// and mail ("ChallengeBoxLayer") layers close, then the locked window or the unnamed challenge screen is added
+// to `scene` at `z`; the wait overlay stands at `waitZ`.
+void openChallengeScreenOverScene(floe::Node* scene, int uid, const std::string& nickname,
+                                  const std::string& avatarUrl, int z, int waitZ);

@@ -2,25 +2,24 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/actions/Actions.h"
 #include "floe/base/Log.h"
-#include "floe/core/Director.h"
-#include "floe/events/EventDispatcher.h"
-#include "floe/events/EventListenerCustom.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
 #include "screens/GKModal.h"
-#include "screens/GKPopWindows.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "social/GKChallengeFace.h"
 #include "social/GKChallengeGate.h"
+#include "social/GKChallengeRecordFrame.h"
+#include "social/GKChallengeUpload.h"
 
 namespace face = challenge_face;
 
@@ -28,11 +27,7 @@ namespace {
 constexpr char kOwner[] = "GKChallengeNoResult";
 constexpr char kBtnSound[] = "SoundFiles/Eff_Btn.mp3";
 constexpr char kOpenSound[] = "SoundFiles/Eff_Uiopen.mp3";
-constexpr char kButtonBase[] = "Ranking_BtnBase_Long.png";
 constexpr char kFailFrame[] = "Ranking_AvatarBg_Fail.png";
-constexpr float kPanelWidth = 562.f;
-constexpr float kPanelHeight = 464.f;
-constexpr float kPanelHeightShare = 0.5141f;
 constexpr float kCoinScale = 0.8f;
 // The coin-first line of a returned wager spaces the coin as the result screen's larger coin.
 constexpr float kReturnCoinSpacing = 0.85f;
@@ -40,7 +35,6 @@ constexpr float kTickSeconds = 1.f;
 constexpr int kPopZ = 10;
 constexpr int kWaitZ = 100;
 
-floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
 void play(const char* sound) { GKSoundHelper::GetInstance()->playSound(sound, false); }
 bool chinese() { return GKGameHelper::GetInstance()->isChineseLanguage(); }
 GKGameHelper* gameHelper() { return GKGameHelper::GetInstance(); }
@@ -65,10 +59,7 @@ bool GKChallengeNoResult::initWith(const ChallengeRecordInfo& record) {
 
 GKChallengeNoResult::~GKChallengeNoResult() {
   _alive.reset();
-  if (_avatarListener) {
-    dispatcher()->removeEventListener(_avatarListener);
-    _avatarListener->release();
-  }
+  _listeners.clear();
 }
 
 floe::TTFConfig GKChallengeNoResult::getTTFConfig(int kind) {
@@ -98,52 +89,18 @@ std::string GKChallengeNoResult::countdownText(int seconds) {
 }
 
 void GKChallengeNoResult::addEventLis() {
-  _avatarListener = floe::EventListenerCustom::create(Event_LoadLookLayerAvatar,
-                                                      [this](floe::EventCustom* event) { onAvatar(event); });
-  dispatcher()->addEventListenerWithFixedPriority(_avatarListener, 1);
-  _avatarListener->retain();
+  _listeners.listen(Event_LoadLookLayerAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
   swallowAllTouches(this);
 }
 
 void GKChallengeNoResult::addUI() {
   addEventLis();
-  GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool cn = chinese();
-
-  addModalDimmer(this, -1, "GrayLayer");
-  _panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
-  if (!_panel) {
-    floe::log("GKChallengeNoResult: the panel Ranking_BGBase.png is missing; an empty one stands in");
-    _panel = floe::Scale9Sprite::create();
-  }
-  _panel->setContentSize(floe::Size(kPanelWidth, kPanelHeight));
-  _panel->setPosition(helper->getScreenRight() / 2, helper->getScreenTop() * kPanelHeightShare);
-  addChild(_panel, 0, "BG");
-
-  face::addBubble(_panel, face::kMyX, kOwner);
-  floe::Label* manifesto = floe::Label::createWithSystemFont(_record.manifesto, DEFAULT_FONT_NAME, 24);
-  manifesto->setTextColor(face::kText);
-  manifesto->setPosition(292, 217);
-  _panel->addChild(manifesto, 1, "Manifesto");
-
-  _menu = floe::Menu::create();
-  _menu->setPosition(0, 0);
-  _panel->addChild(_menu, 0, "Menu");
-  auto item = [this](const char* frame, const char* name, const floe::Color3B& tint, float x, float y) {
-    floe::MenuItemImage* made = floe::MenuItemImage::createWithSpriteFrameName(
-        frame, frame, [this](floe::Ref* sender) { menuCallback(sender); });
-    if (!made) {
-      floe::log("GKChallengeNoResult: the button \"%s\" cannot be made (%s missing)", name, frame);
-      made = floe::MenuItemImage::create();
-      made->setCallback([this](floe::Ref* sender) { menuCallback(sender); });
-    }
-    made->setColor(tint);
-    made->setPosition(x, y);
-    _menu->addChild(made, 0, name);
-    return made;
-  };
-  _mainItem = item(kButtonBase, "Sure", face::kPink, 281, 75);
-  item("GameScene_BtnClose.png", "Close", floe::Color3B(face::kText.r, face::kText.g, face::kText.b), 523, 422);
+  const challenge_record_frame::Frame frame = challenge_record_frame::addFrame(
+      this, _record.manifesto, face::kMyX, kOwner, [this](floe::Ref* sender) { menuCallback(sender); });
+  _panel = frame.panel;
+  _menu = frame.menu;
+  _mainItem = frame.sure;
 
   _mainLabel = floe::Label::createWithTTF(getTTFConfig(0), gameHelper()->getPlistString("Global_Sure"));
   _mainLabel->setPosition(281, cn ? 74.f : 76.f);
@@ -259,52 +216,14 @@ void GKChallengeNoResult::publishChallenge(int uid, const std::string& nickname,
 }
 
 void GKChallengeNoResult::accept() {
-  GKIosAndroid* bridge = GKIosAndroid::GetInstance();
-  if (bridge->QBGetCurrentCredit() < _record.stake) {
-    play(kOpenSound);
-    if (GKPopWindows* window = GKPopWindows::create(WINDOWS_COIN_LECK)) addChild(window, kPopZ);
-    return;
-  }
-  GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
-  bridge->QBAsyncAcceptChallenge(_record.challengeId, [this, alive](bool ok, const AcceptChallengeInfo&) {
-    if (alive.expired()) {
-      floe::log("GKChallengeNoResult: the acceptance was answered after the challenge screen closed");
-      return;
-    }
-    onAccepted(ok);
+  if (!challenge_upload::coinsCoverStake(this, _record.stake, kPopZ)) return;
+  static const challenge_upload::Texts texts{kOwner, "acceptance", "挑战接受失败", "挑战接受:提交分数失败",
+                                             "挑战接受:提交分数成功"};
+  const int challengeId = _record.challengeId;
+  challenge_upload::sendWithScore(this, _alive, kWaitZ, texts, [challengeId](std::function<void(bool)> done) {
+    GKIosAndroid::GetInstance()->QBAsyncAcceptChallenge(
+        challengeId, [done = std::move(done)](bool ok, const AcceptChallengeInfo&) { done(ok); });
   });
-}
-
-void GKChallengeNoResult::onAccepted(bool ok) {
-  GKGameHelper* helper = GKGameHelper::GetInstance();
-  helper->deleteWaitLayerNode(this);
-  if (!ok) {
-    floe::log("挑战接受失败");
-    return;
-  }
-  helper->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
-  GKIosAndroid::GetInstance()->QBAsyncSubmitScore(
-      GKGlobal::GetInstance()->getCurrentScore(), [this, alive](bool submitted, const SubmitScoreInfo&, int) {
-        if (alive.expired()) {
-          floe::log("GKChallengeNoResult: the score upload was answered after the challenge screen closed");
-          return;
-        }
-        onScoreSubmitted(submitted);
-      });
-}
-
-void GKChallengeNoResult::onScoreSubmitted(bool ok) {
-  GKGameHelper* helper = GKGameHelper::GetInstance();
-  helper->deleteWaitLayerNode(this);
-  if (!ok) {
-    floe::log("挑战接受:提交分数失败");
-    return;
-  }
-  floe::log("挑战接受:提交分数成功");
-  helper->pushEvent(Event_FreshMailData, nullptr);
-  removeFromParent();
 }
 
 void GKChallengeNoResult::loadUserAvatar() { face::requestAvatars(_record.icon, Event_LoadLookLayerAvatar, false); }

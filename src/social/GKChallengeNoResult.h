@@ -9,10 +9,10 @@
 #include "bridge/GKChallengeRecords.h"
 #include "floe/core/Layer.h"
 #include "floe/nodes/Label.h"
+#include "social/GKListeners.h"
 
 namespace floe {
 class EventCustom;
-class EventListenerCustom;
 class Menu;
 class MenuItem;
 class Scale9Sprite;
@@ -57,8 +57,6 @@ class GKChallengeNoResult : public floe::Layer {
   void addScoreLine();
   void tick();
   void accept();
-  void onAccepted(bool ok);
-  void onScoreSubmitted(bool ok);
   void onAvatar(floe::EventCustom* event);
 
   ChallengeRecordInfo _record;
@@ -71,6 +69,6 @@ class GKChallengeNoResult : public floe::Layer {
   floe::Label* _wagerLabel = nullptr;
   floe::Sprite* _coin = nullptr;
   floe::Label* _stakeLabel = nullptr;
-  floe::EventListenerCustom* _avatarListener = nullptr;  // retained
+  GKListeners _listeners;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -6,9 +6,6 @@
 #include "bridge/GKIosAndroid.h"
 #include "bridge/GKShareLayer.h"
 #include "floe/base/Log.h"
-#include "floe/core/Director.h"
-#include "floe/events/EventDispatcher.h"
-#include "floe/events/EventListenerCustom.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
@@ -21,6 +18,7 @@
 #include "shell/GKGlobal.h"
 #include "social/GKChallengeFace.h"
 #include "social/GKChallengeGate.h"
+#include "social/GKChallengeRecordFrame.h"
 
 namespace face = challenge_face;
 
@@ -34,9 +32,6 @@ constexpr char kWinFrame[] = "Ranking_AvatarBg_Win.png";
 constexpr char kFailFrame[] = "Ranking_AvatarBg_Fail.png";
 const floe::Color4B kWinText{232, 94, 25, 255};
 const floe::Color3B kPinkPressed{242, 76, 134};
-constexpr float kPanelWidth = 562.f;
-constexpr float kPanelHeight = 464.f;
-constexpr float kPanelHeightShare = 0.5141f;
 constexpr float kSharePictureSide = 422.f;
 constexpr float kShareButtonX = 397.f;
 constexpr float kLeftMarkX = 93.f;
@@ -47,7 +42,6 @@ constexpr int kMarkZ = 11;
 constexpr int kShareBubbleZ = 50;
 constexpr int kNoTouchZ = 100;
 
-floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
 void play(const char* sound) { GKSoundHelper::GetInstance()->playSound(sound, false); }
 }  // namespace
 
@@ -70,17 +64,11 @@ bool GKChallengeResult::initWith(const ChallengeRecordInfo& record) {
 
 GKChallengeResult::~GKChallengeResult() {
   _alive.reset();
-  if (_avatarListener) {
-    dispatcher()->removeEventListener(_avatarListener);
-    _avatarListener->release();
-  }
+  _listeners.clear();
 }
 
 void GKChallengeResult::addEventLis() {
-  _avatarListener = floe::EventListenerCustom::create(Event_LoadLookLayerAvatar,
-                                                      [this](floe::EventCustom* event) { onAvatar(event); });
-  dispatcher()->addEventListenerWithFixedPriority(_avatarListener, 1);
-  _avatarListener->retain();
+  _listeners.listen(Event_LoadLookLayerAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
   swallowAllTouches(this);
 }
 
@@ -92,41 +80,13 @@ void GKChallengeResult::addUI() {
   _isWin = _record.status == 1;
   if (_isWin && GKGlobal::GetInstance()->isFirstLookResult(_record.challengeId)) play(kCoinSound);
 
-  addModalDimmer(this, -1, "GrayLayer");
-  _panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
-  if (!_panel) {
-    floe::log("GKChallengeResult: the panel Ranking_BGBase.png is missing; an empty one stands in");
-    _panel = floe::Scale9Sprite::create();
-  }
-  _panel->setContentSize(floe::Size(kPanelWidth, kPanelHeight));
-  _panel->setPosition(helper->getScreenRight() / 2, helper->getScreenTop() * kPanelHeightShare);
-  addChild(_panel, 0, "BG");
-
   // The manifesto is the challenger's: the pointer marks who wrote it.
-  face::addBubble(_panel, _record.challenger ? face::kMyX : face::kTargetX, kOwner);
-  floe::Label* manifesto = floe::Label::createWithSystemFont(_record.manifesto, DEFAULT_FONT_NAME, 24);
-  manifesto->setTextColor(face::kText);
-  manifesto->setPosition(292, 217);
-  _panel->addChild(manifesto, 1, "Manifesto");
-
-  _menu = floe::Menu::create();
-  _menu->setPosition(0, 0);
-  _panel->addChild(_menu, 0, "Menu");
-  auto item = [this](const char* frame, const char* name, const floe::Color3B& tint, float x, float y) {
-    floe::MenuItemImage* made = floe::MenuItemImage::createWithSpriteFrameName(
-        frame, frame, [this](floe::Ref* sender) { menuCallback(sender); });
-    if (!made) {
-      floe::log("GKChallengeResult: the button \"%s\" cannot be made (%s missing)", name, frame);
-      made = floe::MenuItemImage::create();
-      made->setCallback([this](floe::Ref* sender) { menuCallback(sender); });
-    }
-    made->setColor(tint);
-    made->setPosition(x, y);
-    _menu->addChild(made, 0, name);
-    return made;
-  };
-  floe::MenuItem* sure = item(kButtonBase, "Sure", face::kPink, 281, 75);
-  item("GameScene_BtnClose.png", "Close", floe::Color3B(face::kText.r, face::kText.g, face::kText.b), 523, 422);
+  const challenge_record_frame::Frame frame =
+      challenge_record_frame::addFrame(this, _record.manifesto, _record.challenger ? face::kMyX : face::kTargetX,
+                                       kOwner, [this](floe::Ref* sender) { menuCallback(sender); });
+  _panel = frame.panel;
+  _menu = frame.menu;
+  floe::MenuItem* sure = frame.sure;
 
   const float buttonSize = chinese ? 27.f : 31.f;
   const float buttonY = sure->getPositionY() + (chinese ? -1.f : 1.f);

@@ -8,10 +8,10 @@
 #include "bridge/GKChallengeRecords.h"
 #include "floe/core/Layer.h"
 #include "floe/ui/Widget.h"
+#include "social/GKListeners.h"
 
 namespace floe {
 class EventCustom;
-class EventListenerCustom;
 class Label;
 class Menu;
 class Scale9Sprite;
@@ -63,6 +63,6 @@ class GKChallengeResult : public floe::Layer {
   floe::Scale9Sprite* _shareBubble = nullptr;  // in the panel, hidden until the share button is held
   floe::Label* _wagerLabel = nullptr;
   floe::Label* _stakeLabel = nullptr;
-  floe::EventListenerCustom* _avatarListener = nullptr;  // retained
+  GKListeners _listeners;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

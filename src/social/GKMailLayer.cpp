@@ -8,10 +8,7 @@
 #include "bridge/GKRefValue.h"
 #include "floe/base/Log.h"
 #include "floe/base/Value.h"
-#include "floe/core/Director.h"
 #include "floe/events/EventCustom.h"
-#include "floe/events/EventDispatcher.h"
-#include "floe/events/EventListenerCustom.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/events/Touch.h"
 #include "floe/menu/Menu.h"
@@ -28,15 +25,12 @@
 #include "social/GKChallengeHelp.h"
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
+#include "social/GKSocialFrame.h"
 
 namespace {
 constexpr char kBtnSound[] = "SoundFiles/Eff_Btn.mp3";
 constexpr char kOpenSound[] = "SoundFiles/Eff_Uiopen.mp3";
 constexpr char kDefaultAvatar[] = "GameScene_AvatarDefault.png";
-const floe::Size kPanelSize{562, 735};
-constexpr float kPanelY = 588.f;
-const floe::Vec2 kClosePosition{523, 694};
-const floe::Vec2 kHelpPosition{438, 694};
 const floe::Size kListSize{518, 482};
 const floe::Vec2 kListPosition{22, 169};
 const floe::Color4B kTapTextColor{43, 52, 93, 255};
@@ -51,7 +45,6 @@ const floe::Vec2 kSeparatorPosition{281, 140};
 const floe::Vec2 kMoreUserPosition{470, 69};
 constexpr int kFrameZ = 1;
 
-floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
 void play(const char* sound) { GKSoundHelper::GetInstance()->playSound(sound, false); }
 
 // The payload of an avatar answer: a value map, or anything else when the poster sent none.
@@ -99,23 +92,13 @@ bool GKMailLayer::init() {
 
 GKMailLayer::~GKMailLayer() {
   _alive.reset();
-  for (floe::EventListenerCustom* listener : _listeners) {
-    dispatcher()->removeEventListener(listener);
-    listener->release();
-  }
-}
-
-void GKMailLayer::listen(const char* name, std::function<void(floe::EventCustom*)> reaction) {
-  auto* listener = floe::EventListenerCustom::create(name, std::move(reaction));
-  dispatcher()->addEventListenerWithFixedPriority(listener, 1);
-  listener->retain();
-  _listeners.push_back(listener);
+  _listeners.clear();
 }
 
 void GKMailLayer::addEventLis() {
-  listen(Event_LoadChannelAvatar, [this](floe::EventCustom* event) { onChannelAvatar(event); });
-  listen(Event_RecomandUserAvatar, [this](floe::EventCustom* event) { onRecommendAvatar(event); });
-  listen(Event_FreshMailData, [this](floe::EventCustom*) {
+  _listeners.listen(Event_LoadChannelAvatar, [this](floe::EventCustom* event) { onChannelAvatar(event); });
+  _listeners.listen(Event_RecomandUserAvatar, [this](floe::EventCustom* event) { onRecommendAvatar(event); });
+  _listeners.listen(Event_FreshMailData, [this](floe::EventCustom*) {
     if (_list.isLoading() || _list.isAvatarsLoading()) {
       floe::log("GKMailLayer: asked to reload while a refresh runs; the running one stands");
       return;
@@ -138,60 +121,11 @@ void GKMailLayer::addUI() {
 }
 
 void GKMailLayer::addFrame() {
-  GKGameHelper* helper = GKGameHelper::GetInstance();
-  const bool chinese = helper->isChineseLanguage();
-  floe::Scale9Sprite* panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
-  if (!panel) {
-    floe::log("GKMailLayer: no picture Ranking_BGBase.png; the mail is drawn without its panel");
-    panel = floe::Scale9Sprite::create();
-  }
-  panel->setContentSize(kPanelSize);
-  panel->setPosition(helper->getScreenRight() * 0.5f, kPanelY);
-  addChild(panel, 0, "BG");
-  _panel = panel;
-
-  float barHeight = 0.f;
-  if (floe::Scale9Sprite* bar = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_TopBar.png")) {
-    barHeight = bar->getContentSize().height;
-    bar->setContentSize(floe::Size(kPanelSize.width, barHeight));
-    bar->setAnchorPoint(floe::Vec2(0.5f, 1.f));
-    bar->setPosition(kPanelSize.width * 0.5f, kPanelSize.height);
-    panel->addChild(bar, 1, "TopBar");
-  } else {
-    floe::log("GKMailLayer: no picture Ranking_TopBar.png");
-  }
-  floe::Label* title =
-      floe::Label::createWithTTF(chinese ? "挑战邮件" : "Mail", helper->getLanguageFont(), chinese ? 36.f : 42.f);
-  title->setPosition(kPanelSize.width * 0.5f, kPanelSize.height - barHeight * 0.5f - (chinese ? 1.f : 0.f));
-  panel->addChild(title, 2, "Title");
-
-  _menu = floe::Menu::create();
-  _menu->setPosition(0, 0);
-  panel->addChild(_menu, 1, "Menu");
-  floe::MenuItemImage* close = floe::MenuItemImage::createWithSpriteFrameName(
-      "GameScene_BtnClose.png", "GameScene_BtnClose.png", [this](floe::Ref*) {
-        play(kBtnSound);
-        removeFromParent();
-      });
-  if (close) {
-    close->setName("Close");
-    close->setPosition(kClosePosition);
-    _menu->addChild(close);
-  } else {
-    floe::log("GKMailLayer: no picture GameScene_BtnClose.png; the mail has no close button");
-  }
-  floe::MenuItemImage* help =
-      floe::MenuItemImage::createWithSpriteFrameName("Ranking_BtnHelp.png", "Ranking_BtnHelp.png", [this](floe::Ref*) {
-        play(kBtnSound);
-        addHelpLayer();
-      });
-  if (help) {
-    help->setName("Help");
-    help->setPosition(kHelpPosition);
-    _menu->addChild(help);
-  } else {
-    floe::log("GKMailLayer: no picture Ranking_BtnHelp.png; the mail has no help button");
-  }
+  const bool chinese = GKGameHelper::GetInstance()->isChineseLanguage();
+  const social_frame::Frame frame =
+      social_frame::addFrame(this, chinese ? "挑战邮件" : "Mail", "GKMailLayer", [this] { addHelpLayer(); });
+  _panel = frame.panel;
+  _menu = frame.menu;
 }
 
 void GKMailLayer::addHelpLayer() {

@@ -16,10 +16,10 @@
 #include "floe/nodes/LayerColor.h"
 #include "social/GKMailCeil.h"
 #include "social/GKRefreshList.h"
+#include "social/GKListeners.h"
 
 namespace floe {
 class EventCustom;
-class EventListenerCustom;
 class EventListenerTouchOneByOne;
 class Menu;
 class Node;
@@ -86,7 +86,6 @@ class GKMailLayer : public floe::LayerColor {
  private:
   void addFrame();
   void addHelpLayer();
-  void listen(const char* name, std::function<void(floe::EventCustom*)> reaction);
   void onChannelAvatar(floe::EventCustom* event);
   void onRecommendAvatar(floe::EventCustom* event);
   bool onTouchBegan(floe::Touch* touch);
@@ -101,7 +100,7 @@ class GKMailLayer : public floe::LayerColor {
   floe::Node* _panel = nullptr;                 // children
   floe::Menu* _menu = nullptr;
   floe::Menu* _recommendMenu = nullptr;
-  std::vector<floe::EventListenerCustom*> _listeners;  // retained
+  GKListeners _listeners;
   // Expires with the layer, so a platform answer arriving after it is gone leaves it alone.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

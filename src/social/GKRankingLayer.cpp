@@ -10,10 +10,7 @@
 #include "floe/armature/Armature.h"
 #include "floe/armature/ArmatureAnimation.h"
 #include "floe/base/Log.h"
-#include "floe/core/Director.h"
 #include "floe/events/EventCustom.h"
-#include "floe/events/EventDispatcher.h"
-#include "floe/events/EventListenerCustom.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
@@ -29,6 +26,7 @@
 #include "social/GKRankAward.h"
 #include "social/GKRankingHelp.h"
 #include "social/GKShareRank.h"
+#include "social/GKSocialFrame.h"
 
 namespace {
 constexpr char kBtnSound[] = "SoundFiles/Eff_Btn.mp3";
@@ -42,9 +40,8 @@ const floe::Color4B kDark{65, 67, 87, 255};
 const floe::Color3B kPinkTint{254, 89, 147};
 constexpr float kRowHeight = 120.f;
 constexpr float kLoadingRowHeight = 120.f;
-constexpr float kPanelWidth = 562.f;
-constexpr float kPanelHeight = 735.f;
-constexpr float kPanelY = 588.f;
+constexpr float kPanelWidth = social_frame::kPanelWidth;
+constexpr float kPanelY = social_frame::kPanelY;
 constexpr float kPanelRaisedY = 636.f;
 const floe::Size kListSize{518, 632};
 const floe::Vec2 kListPosition{22, 19};
@@ -63,7 +60,6 @@ constexpr int kCoverZ = 105;
 constexpr float kCoverSeconds = 3.f;
 constexpr float kWeekScrollSeconds = 1.f;
 
-floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
 void play(const char* sound) { GKSoundHelper::GetInstance()->playSound(sound, false); }
 
 floe::Label* ttf(const std::string& text, const std::string& font, float size, const floe::Color4B& color) {
@@ -100,22 +96,12 @@ bool GKRankingLayer::init(int rowCount) {
 
 GKRankingLayer::~GKRankingLayer() {
   _alive.reset();
-  for (floe::EventListenerCustom* listener : _listeners) {
-    dispatcher()->removeEventListener(listener);
-    listener->release();
-  }
-}
-
-void GKRankingLayer::listen(const char* name, std::function<void(floe::EventCustom*)> reaction) {
-  auto* listener = floe::EventListenerCustom::create(name, std::move(reaction));
-  dispatcher()->addEventListenerWithFixedPriority(listener, 1);
-  listener->retain();
-  _listeners.push_back(listener);
+  _listeners.clear();
 }
 
 void GKRankingLayer::addCallBackEvent() {
-  listen(Event_LoadAvatar, [this](floe::EventCustom* event) { onAvatarLoaded(event); });
-  listen(Event_FreshRankData, [this](floe::EventCustom*) { onFreshRankData(); });
+  _listeners.listen(Event_LoadAvatar, [this](floe::EventCustom* event) { onAvatarLoaded(event); });
+  _listeners.listen(Event_FreshRankData, [this](floe::EventCustom*) { onFreshRankData(); });
   swallowAllTouches(this);
 }
 
@@ -123,45 +109,10 @@ void GKRankingLayer::addUI() {
   addCallBackEvent();
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool chinese = helper->isChineseLanguage();
-  const std::string font = helper->getLanguageFont();
-
-  _panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
-  if (!_panel) {
-    floe::log("GKRankingLayer: the panel Ranking_BGBase.png is not loaded; an empty panel stands in");
-    _panel = floe::Scale9Sprite::create();
-  }
-  _panel->setContentSize(floe::Size(kPanelWidth, kPanelHeight));
-  _panel->setPosition(helper->getScreenRight() / 2, kPanelY);
-  addChild(_panel, 0, "BG");
-
-  if (floe::Scale9Sprite* bar = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_TopBar.png")) {
-    bar->setContentSize(floe::Size(kPanelWidth, bar->getContentSize().height));
-    bar->setAnchorPoint(floe::Vec2(0.5f, 1.f));
-    bar->setPosition(kPanelWidth / 2, kPanelHeight);
-    _panel->addChild(bar, 1, "TopBar");
-    const floe::Size barSize = bar->getContentSize();
-    floe::Label* title = ttf(chinese ? " 排行榜 " : "Ranking", font, chinese ? 36 : 42, floe::Color4B(255, 255, 255, 255));
-    title->setPosition(barSize.width / 2, barSize.height / 2 - (chinese ? 1 : 0));
-    bar->addChild(title, 0, "Title");
-  } else {
-    floe::log("GKRankingLayer: the top bar Ranking_TopBar.png is not loaded");
-  }
-
-  _menu = floe::Menu::create();
-  _menu->setPosition(0, 0);
-  _panel->addChild(_menu, 1, "Menu");
-  floe::MenuItem* close = spriteItem("GameScene_BtnClose.png", [this](floe::Ref*) {
-    play(kBtnSound);
-    removeFromParent();
-  });
-  close->setPosition(523, 694);
-  _menu->addChild(close, 0, "Close");
-  floe::MenuItem* help = spriteItem("Ranking_BtnHelp.png", [this](floe::Ref*) {
-    play(kBtnSound);
-    addHelpLayer();
-  });
-  help->setPosition(438, 694);
-  _menu->addChild(help, 0, "Help");
+  const social_frame::Frame frame =
+      social_frame::addFrame(this, chinese ? " 排行榜 " : "Ranking", "GKRankingLayer", [this] { addHelpLayer(); });
+  _panel = frame.panel;
+  _menu = frame.menu;
 
   addShareUI();
 

@@ -11,10 +11,10 @@
 #include "floe/nodes/Scale9Sprite.h"
 #include "social/GKRankingCeil.h"
 #include "social/GKRefreshList.h"
+#include "social/GKListeners.h"
 
 namespace floe {
 class EventCustom;
-class EventListenerCustom;
 class Menu;
 class Scale9Sprite;
 namespace ui {
@@ -79,7 +79,6 @@ class GKRankingLayer : public floe::LayerColor {
   bool settleWeekView();
   GKRankingCeil* makeRow(int number);
   void collectRows();
-  void listen(const char* name, std::function<void(floe::EventCustom*)> reaction);
 
   int _initialRows = 30;
   GKRefreshList _list;
@@ -95,6 +94,6 @@ class GKRankingLayer : public floe::LayerColor {
   floe::Scale9Sprite* _panel = nullptr;
   floe::Scale9Sprite* _sharePanel = nullptr;
   floe::Menu* _menu = nullptr;
-  std::vector<floe::EventListenerCustom*> _listeners;  // retained
+  GKListeners _listeners;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

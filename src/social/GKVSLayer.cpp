@@ -6,28 +6,24 @@
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
-#include "floe/core/Director.h"
-#include "floe/events/EventDispatcher.h"
-#include "floe/events/EventListenerCustom.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
 #include "screens/GKModal.h"
-#include "screens/GKPopWindows.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "social/GKChallengeFace.h"
 #include "social/GKChallengeHelp.h"
+#include "social/GKChallengeUpload.h"
 
 namespace face = challenge_face;
 
 namespace {
 constexpr char kOwner[] = "GKVSLayer";
 constexpr char kBtnSound[] = "SoundFiles/Eff_Btn.mp3";
-constexpr char kOpenSound[] = "SoundFiles/Eff_Uiopen.mp3";
 constexpr char kTicked[] = "Ranking_StakeBox_Yes.png";
 constexpr char kUnticked[] = "Ranking_StakeBox_No.png";
 const floe::Color4B kBackdrop{0, 0, 0, 150};
@@ -40,7 +36,6 @@ constexpr int kHelpZ = 20;
 constexpr int kPopZ = 10;
 constexpr int kWaitZ = 100;
 
-floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getEventDispatcher(); }
 void play(const char* sound) { GKSoundHelper::GetInstance()->playSound(sound, false); }
 
 floe::Sprite* frameSprite(const char* frame) {
@@ -73,10 +68,7 @@ bool GKVSLayer::initWith(int uid, const std::string& nickname, const std::string
 GKVSLayer::~GKVSLayer() {
   _alive.reset();
   if (_editBox) _editBox->setDelegate(nullptr);
-  if (_avatarListener) {
-    dispatcher()->removeEventListener(_avatarListener);
-    _avatarListener->release();
-  }
+  _listeners.clear();
 }
 
 std::string GKVSLayer::defaultManifesto() const {
@@ -85,10 +77,7 @@ std::string GKVSLayer::defaultManifesto() const {
 
 void GKVSLayer::addEventLis() {
   swallowAllTouches(this);
-  _avatarListener =
-      floe::EventListenerCustom::create(Event_LoadVSAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
-  dispatcher()->addEventListenerWithFixedPriority(_avatarListener, 1);
-  _avatarListener->retain();
+  _listeners.listen(Event_LoadVSAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
 }
 
 void GKVSLayer::addUI(const std::string& nickname, const std::string& avatarUrl) {
@@ -263,52 +252,16 @@ void GKVSLayer::editBoxReturn(floe::ui::EditBox* editBox) {
 }
 
 void GKVSLayer::publishChallenge() {
-  GKIosAndroid* bridge = GKIosAndroid::GetInstance();
-  if (bridge->QBGetCurrentCredit() < _stake) {
-    play(kOpenSound);
-    if (GKPopWindows* window = GKPopWindows::create(WINDOWS_COIN_LECK)) addChild(window, kPopZ);
-    return;
-  }
+  if (!challenge_upload::coinsCoverStake(this, _stake, kPopZ)) return;
   // A box left empty shows the default text as its placeholder; that text is what goes out.
   const std::string manifesto = _manifesto.empty() ? defaultManifesto() : _manifesto;
-  GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
-  bridge->QBAsyncInviteChallenge(_targetUid, manifesto, _stake, [this, alive](bool ok, const InviteChallengeInfo&) {
-    if (alive.expired()) {
-      floe::log("GKVSLayer: the invitation was answered after the challenge screen closed");
-      return;
-    }
-    onInvited(ok);
-  });
-}
-
-void GKVSLayer::onInvited(bool ok) {
-  GKGameHelper* helper = GKGameHelper::GetInstance();
-  helper->deleteWaitLayerNode(this);
-  if (!ok) {
-    floe::log("挑战发起失败");
-    return;
-  }
-  helper->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
-  GKIosAndroid::GetInstance()->QBAsyncSubmitScore(
-      GKGlobal::GetInstance()->getCurrentScore(), [this, alive](bool submitted, const SubmitScoreInfo&, int) {
-        if (alive.expired()) {
-          floe::log("GKVSLayer: the score upload was answered after the challenge screen closed");
-          return;
-        }
-        onScoreSubmitted(submitted);
+  static const challenge_upload::Texts texts{kOwner, "invitation", "挑战发起失败", "挑战发起后:提交分数失败",
+                                             "挑战发起后:提交分数成功"};
+  const int targetUid = _targetUid;
+  const int stake = _stake;
+  challenge_upload::sendWithScore(
+      this, _alive, kWaitZ, texts, [targetUid, manifesto, stake](std::function<void(bool)> done) {
+        GKIosAndroid::GetInstance()->QBAsyncInviteChallenge(
+            targetUid, manifesto, stake, [done = std::move(done)](bool ok, const InviteChallengeInfo&) { done(ok); });
       });
-}
-
-void GKVSLayer::onScoreSubmitted(bool ok) {
-  GKGameHelper* helper = GKGameHelper::GetInstance();
-  helper->deleteWaitLayerNode(this);
-  if (!ok) {
-    floe::log("挑战发起后:提交分数失败");
-    return;
-  }
-  floe::log("挑战发起后:提交分数成功");
-  helper->pushEvent(Event_FreshMailData, nullptr);
-  removeFromParent();
 }

@@ -6,10 +6,10 @@
 
 #include "floe/nodes/LayerColor.h"
 #include "floe/ui/EditBox.h"
+#include "social/GKListeners.h"
 
 namespace floe {
 class EventCustom;
-class EventListenerCustom;
 class Menu;
 class MenuItemSprite;
 class Scale9Sprite;
@@ -53,8 +53,6 @@ class GKVSLayer : public floe::LayerColor, public floe::ui::EditBoxDelegate {
   void addSendButton();
   void chooseStake(int stake);
   void onAvatar(floe::EventCustom* event);
-  void onInvited(bool ok);
-  void onScoreSubmitted(bool ok);
   std::string defaultManifesto() const;
 
   int _targetUid = 0;
@@ -66,7 +64,7 @@ class GKVSLayer : public floe::LayerColor, public floe::ui::EditBoxDelegate {
   floe::MenuItemSprite* _noWageItem = nullptr;
   floe::MenuItemSprite* _wageItem = nullptr;
   floe::ui::EditBox* _editBox = nullptr;
-  floe::EventListenerCustom* _avatarListener = nullptr;  // retained
+  GKListeners _listeners;
   // Expires with the layer, so a platform answer arriving after it is gone leaves it alone.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -47,6 +47,21 @@ class GKChallengeGateTest : public challenge_test::ChallengeFixture {
     floe::Scene* scene = floe::Director::getInstance()->getRunningScene();
     return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
   }
+  // Runs a new main menu in English until its menu is built (at most 20 s of real time, for the
+  // asset loading); the menu, or null when it was never built.
+  static GKMainScene* runMainMenu() {
+    shell_test::setLanguage("en");
+    GKGameHelper::GetInstance()->initData();
+    floe::Director::getInstance()->runWithScene(GKMainScene::createScene());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto* menu = dynamic_cast<GKMainScene*>(runningRoot());
+    while (!(menu && menu->getMenu()) && std::chrono::steady_clock::now() < deadline) {
+      frame();
+      std::this_thread::yield();
+      menu = dynamic_cast<GKMainScene*>(runningRoot());
+    }
+    return menu && menu->getMenu() ? menu : nullptr;
+  }
   static void answerUser(int uid) {
     const int id = lastId("QBAsyncOtherUserInfo");
     ASSERT_GE(id, 0) << "the user's details were not asked for";
@@ -182,17 +197,8 @@ TEST_F(GKChallengeGateTest, AnAnswerAfterTheOwnerIsGoneChangesNothing) {
 
 // The main menu: a user found by the platform gets the challenge screen at z 10 over a closed ranking.
 TEST_F(GKChallengeGateTest, TheMainMenuOpensTheChallengeScreenForAFoundUser) {
-  shell_test::setLanguage("en");
-  GKGameHelper::GetInstance()->initData();
-  floe::Director::getInstance()->runWithScene(GKMainScene::createScene());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  auto* menu = dynamic_cast<GKMainScene*>(runningRoot());
-  while (!(menu && menu->getMenu()) && std::chrono::steady_clock::now() < deadline) {
-    frame();
-    std::this_thread::yield();
-    menu = dynamic_cast<GKMainScene*>(runningRoot());
-  }
-  ASSERT_TRUE(menu && menu->getMenu()) << "the menu was never built";
+  GKMainScene* menu = runMainMenu();
+  ASSERT_NE(menu, nullptr) << "the menu was never built";
   floe::Node* ranking = floe::Node::create();
   menu->addChild(ranking, 20, "RankingLayer");
   postUser(88);
@@ -252,17 +258,8 @@ TEST_F(GKChallengeGateTest, APushedChallengeOpensAsResultOrNoResultByStatus) {
     fresh();
     GKGlobal::GetInstance()->setPushToMain(true);
     GKGlobal::GetInstance()->setChallengeID(314);
-    shell_test::setLanguage("en");
-    GKGameHelper::GetInstance()->initData();
-    floe::Director::getInstance()->runWithScene(GKMainScene::createScene());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto* menu = dynamic_cast<GKMainScene*>(runningRoot());
-    while (!(menu && menu->getMenu()) && std::chrono::steady_clock::now() < deadline) {
-      frame();
-      std::this_thread::yield();
-      menu = dynamic_cast<GKMainScene*>(runningRoot());
-    }
-    ASSERT_TRUE(menu && menu->getMenu());
+    GKMainScene* menu = runMainMenu();
+    ASSERT_NE(menu, nullptr) << "the menu was never built";
     floe::Director::getInstance()->advance(0.35);
     const int id = lastId("QBAsyncGetChallengeRecord");
     ASSERT_GE(id, 0);

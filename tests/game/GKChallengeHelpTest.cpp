@@ -5,34 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "PageLook.h"
-#include "ScreenFixture.h"
+#include "PageFixture.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
-#include "floe/nodes/LayerColor.h"
 #include "social/GKChallengeHelp.h"
-#include "support/RenderHelpers.h"
 
 namespace {
 
-class GKChallengeHelpTest : public screen_test::ScreenFixture {};
+class GKChallengeHelpTest : public page_look::PageFixture {};
 
 TEST_F(GKChallengeHelpTest, RulesStayInsideAndTheShareFillsItsPlace) {
   for (const char* language : {"zh", "en"}) {
     SCOPED_TRACE(language);
-    TearDown();
-    SetUp();
-    floe_test::HeadlessDirector director(640, 1136);
-    start(language);
-    screen_->addChild(floe::LayerColor::create(floe::Color4B(200, 220, 255, 255)), -5);
+    restart(language);
     GKChallengeHelp* page = GKChallengeHelp::create();
     ASSERT_NE(page, nullptr);
-    screen_->addChild(page, 10);
-    frame();
-    const floe::Image* image = director.draw();
-    ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(page_look::keep(image, std::string("challenge_help_") + language + ".png"));
+    ASSERT_NO_FATAL_FAILURE(showAndKeep(page, std::string("challenge_help_") + language + ".png"));
 
     floe::Node* panel = page->getPanel();
     EXPECT_EQ(panel->getContentSize(), floe::Size(562, 412));
@@ -73,12 +62,7 @@ TEST_F(GKChallengeHelpTest, RulesStayInsideAndTheShareFillsItsPlace) {
     auto* close = panel->getChildByName("Menu")->getChildByName<floe::MenuItem*>(GKChallengeHelp::kClose);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->getPosition(), floe::Vec2(523, 370));
-    takeSounds();
-    page->retain();
-    tap(close);
-    EXPECT_EQ(page->getParent(), nullptr);
-    page->release();
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{"SoundFiles/Eff_Btn.mp3"});
+    expectTapCloses(close, page, "SoundFiles/Eff_Btn.mp3");
     EXPECT_TRUE(tapReachesScreen(floe::Vec2(30, 30)));
   }
 }

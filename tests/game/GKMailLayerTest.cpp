@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "SocialFixture.h"
 #include "bridge/GKAndroidCpp.h"
 #include "bridge/GKRefValue.h"
 #include "floe/base/Value.h"
@@ -69,7 +69,7 @@ std::string targets(int count) {
   return out + "]";
 }
 
-class GKMailLayerTest : public screen_test::ScreenFixture {
+class GKMailLayerTest : public social_test::SocialFixture {
  protected:
   // Opens the mail; the rules page that shows the very first time is taken as seen unless asked.
   void open(const std::string& language = "en", bool rulesSeen = true) {
@@ -79,7 +79,7 @@ class GKMailLayerTest : public screen_test::ScreenFixture {
     ASSERT_NE(mail_, nullptr);
     screen_->addChild(mail_, 25, "ChallengeBoxLayer");
     frame();
-    answered_ = 0;
+    resetPictureRequests();
   }
   static size_t requests(const char* method) { return shell_test::host().callCount(method); }
   static void answerRecords(const std::string& text, bool ok = true) {
@@ -95,18 +95,10 @@ class GKMailLayerTest : public screen_test::ScreenFixture {
   // Answers every picture request not answered yet; `path` for those whose address `pick` accepts.
   void answerPictures(bool ok, const std::string& path = "",
                       const std::function<bool(const std::string&)>& pick = nullptr) {
-    const auto calls = shell_test::host().calls("QBAsyncLoadURLImage");
-    for (size_t i = answered_; i < calls.size(); ++i) {
-      const std::string& address = calls[i].args.at(1);
+    answerPictureRequests([&](const std::string& address) {
       const bool chosen = !pick || pick(address);
-      GKAndroidCpp::toIns()->QBAsyncLoadURLImageCallback(std::stoi(calls[i].args.at(0)), ok && chosen,
-                                                         chosen ? path : "", address);
-    }
-    answered_ = calls.size();
-    frame();
-  }
-  static void advance(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) frame();
+      return std::make_pair(ok && chosen, chosen ? path : std::string());
+    });
   }
   // A refresh with these records and no suggestions, every avatar answered, the list at rest.
   void fill(const std::vector<Record>& records) {
@@ -114,21 +106,6 @@ class GKMailLayerTest : public screen_test::ScreenFixture {
     answerRecords(json(records));
     answerPictures(false);
     advance(3);
-  }
-  // A small picture file to stand for a downloaded avatar.
-  std::string picture(const floe::Color4B& colour) {
-    std::vector<uint8_t> px(40 * 40 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-      px[i] = colour.r;
-      px[i + 1] = colour.g;
-      px[i + 2] = colour.b;
-      px[i + 3] = 255;
-    }
-    floe::Image image;
-    EXPECT_TRUE(image.initWithRawData(px.data(), 40, 40));
-    const std::string path = dir_ / ("avatar" + std::to_string(pictures_++) + ".png");
-    EXPECT_TRUE(image.saveToFile(path));
-    return path;
   }
   floe::Vec2 worldOf(const floe::Node* node) const {
     return node->getParent()->convertToWorldSpace(node->getPosition());
@@ -140,8 +117,6 @@ class GKMailLayerTest : public screen_test::ScreenFixture {
   static std::string text(const char* key) { return GKGameHelper::GetInstance()->getPlistString(key); }
 
   GKMailLayer* mail_ = nullptr;
-  size_t answered_ = 0;
-  int pictures_ = 0;
 };
 
 TEST_F(GKMailLayerTest, OpensWithTheNoDataLabelAndAsksForRecordsAndSuggestionsEachUnderItsOwnOverlay) {
@@ -200,7 +175,7 @@ TEST_F(GKMailLayerTest, SuggestionsShowAtMostThreeAvatarsFromTheLeftAndTheStripI
     if (!first) {
       advance(2);
       shell_test::clearCalls();
-      answered_ = 0;
+      resetPictureRequests();
       GKGameHelper::GetInstance()->pushEvent(Event_FreshMailData, nullptr);
     }
     first = false;
@@ -546,21 +521,14 @@ TEST_F(GKMailLayerTest, AClosedMailIgnoresLateAnswersAndLeavesNoListener) {
 TEST_F(GKMailLayerTest, TheMainMenuAndTheGameSceneOpenItWhenLoggedIn) {
   start("en");
   shell_test::setAccountLoggedIn(true);
-  GKGameHelper::GetInstance()->goToNextScene(GKGameScene::createScene());
-  frame();
-  GKGameScene* game = nullptr;
-  for (floe::Node* n : floe::Director::getInstance()->getRunningScene()->getChildren())
-    game = game ? game : dynamic_cast<GKGameScene*>(n);
+  GKGameScene* game = runGameScene();
   ASSERT_NE(game, nullptr);
   GKGameHelper::GetInstance()->pushEvent(Event_ShowMailLayer, nullptr);
   auto* inGame = dynamic_cast<GKMailLayer*>(game->getChildByName("ChallengeBoxLayer"));
   ASSERT_NE(inGame, nullptr);
   EXPECT_EQ(inGame->getLocalZOrder(), 20);
 
-  floe::Scene* menuScene = GKMainScene::createScene();
-  ASSERT_NE(menuScene, nullptr);
-  GKMainScene* menu = nullptr;
-  for (floe::Node* n : menuScene->getChildren()) menu = menu ? menu : dynamic_cast<GKMainScene*>(n);
+  GKMainScene* menu = makeMainMenu();
   ASSERT_NE(menu, nullptr);
   menu->showMailLayer();
   auto* inMenu = dynamic_cast<GKMailLayer*>(menu->getChildByName("ChallengeBoxLayer"));

@@ -5,34 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "PageLook.h"
-#include "ScreenFixture.h"
+#include "PageFixture.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
-#include "floe/nodes/LayerColor.h"
 #include "social/GKRankAward.h"
-#include "support/RenderHelpers.h"
 
 namespace {
 
-class GKRankAwardTest : public screen_test::ScreenFixture {};
+class GKRankAwardTest : public page_look::PageFixture {};
 
 TEST_F(GKRankAwardTest, RankAndCoinsShowCentredAndTheButtonCloses) {
   for (const char* language : {"zh", "en"}) {
     SCOPED_TRACE(language);
-    TearDown();
-    SetUp();
-    floe_test::HeadlessDirector director(640, 1136);
-    start(language);
-    screen_->addChild(floe::LayerColor::create(floe::Color4B(200, 220, 255, 255)), -5);
+    restart(language);
     GKRankAward* notice = GKRankAward::create(1234, 56789);
     ASSERT_NE(notice, nullptr);
-    screen_->addChild(notice, 10);
-    frame();
-    const floe::Image* image = director.draw();
-    ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(page_look::keep(image, std::string("rank_award_") + language + ".png"));
+    ASSERT_NO_FATAL_FAILURE(showAndKeep(notice, std::string("rank_award_") + language + ".png"));
 
     floe::Node* panel = notice->getPanel();
     page_look::expectTextsInside(panel, 8);
@@ -56,12 +45,7 @@ TEST_F(GKRankAwardTest, RankAndCoinsShowCentredAndTheButtonCloses) {
     EXPECT_FALSE(tapReachesScreen(floe::Vec2(30, 30)));
     auto* sure = notice->getMenu()->getChildByName<floe::MenuItem*>(GKRankAward::kSure);
     ASSERT_NE(sure, nullptr);
-    takeSounds();
-    notice->retain();
-    tap(sure);
-    EXPECT_EQ(notice->getParent(), nullptr);
-    notice->release();
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{"SoundFiles/Eff_Uiopen.mp3"});
+    expectTapCloses(sure, notice, "SoundFiles/Eff_Uiopen.mp3");
   }
 }
 

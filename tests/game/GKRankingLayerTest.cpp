@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "SocialFixture.h"
 #include "bridge/GKAndroidCpp.h"
 #include "bridge/GKRefValue.h"
 #include "floe/armature/ArmatureDataManager.h"
@@ -84,7 +84,7 @@ std::string weeklyAnswer(const std::vector<Entry>& closedWeek, int myRank, int c
 
 std::string text(const char* key) { return GKGameHelper::GetInstance()->getPlistString(key); }
 
-class GKRankingLayerTest : public screen_test::ScreenFixture {
+class GKRankingLayerTest : public social_test::SocialFixture {
  protected:
   // Opens the list (the rules page was seen before unless `firstTime`).
   void open(const std::string& language = "en", int rows = 30, bool firstTime = false) {
@@ -94,7 +94,7 @@ class GKRankingLayerTest : public screen_test::ScreenFixture {
     GKGlobal::GetInstance()->setMyUserID(kMe);
     GKGlobal::GetInstance()->setAcountIn(true);
     if (!firstTime) GKGlobal::GetInstance()->firstShowRankHelp();
-    avatarsAnswered_ = 0;
+    resetPictureRequests();
     layer_ = GKRankingLayer::create(rows);
     ASSERT_NE(layer_, nullptr);
     screen_->addChild(layer_, 20, "RankingLayer");
@@ -110,16 +110,7 @@ class GKRankingLayerTest : public screen_test::ScreenFixture {
   // Answers every avatar request not answered yet; `ok` decides per address.
   void answerAvatars(const std::function<bool(const std::string&)>& ok = [](const std::string&) { return true; },
                      const std::string& path = "") {
-    const auto calls = shell_test::host().calls("QBAsyncLoadURLImage");
-    for (size_t i = avatarsAnswered_; i < calls.size(); ++i) {
-      const std::string& address = calls[i].args[1];
-      GKAndroidCpp::toIns()->QBAsyncLoadURLImageCallback(std::stoi(calls[i].args[0]), ok(address), path, address);
-    }
-    avatarsAnswered_ = calls.size();
-    frame();
-  }
-  static void run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) frame();
+    answerPictureRequests([&](const std::string& address) { return std::make_pair(ok(address), path); });
   }
   // The main menu loads the "loading" animation before the list can open.
   static void loadAnimation() {
@@ -143,24 +134,8 @@ class GKRankingLayerTest : public screen_test::ScreenFixture {
     auto* menu = layer_->getPanel()->getChildByName<floe::Menu*>("AwardMenu");
     return menu ? menu->getChildByName<floe::MenuItem*>("NewRank") : nullptr;
   }
-  std::string picture(const floe::Color4B& colour) {
-    std::vector<uint8_t> px(40 * 40 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-      px[i] = colour.r;
-      px[i + 1] = colour.g;
-      px[i + 2] = colour.b;
-      px[i + 3] = 255;
-    }
-    floe::Image image;
-    EXPECT_TRUE(image.initWithRawData(px.data(), 40, 40));
-    const std::string path = dir_ / ("avatar" + std::to_string(pictures_++) + ".png");
-    EXPECT_TRUE(image.saveToFile(path));
-    return path;
-  }
 
   GKRankingLayer* layer_ = nullptr;
-  size_t avatarsAnswered_ = 0;
-  int pictures_ = 0;
 };
 
 TEST_F(GKRankingLayerTest, AnEmptyRankingShowsNoDataAndEndsTheRefreshAtOnce) {
@@ -192,7 +167,7 @@ TEST_F(GKRankingLayerTest, RowsAreReusedAndNumberedByTheirPlaceInTheList) {
   EXPECT_EQ(row(44)->getStrUrl(), "http://avatars/45");
   EXPECT_EQ(GKGlobal::GetInstance()->getRankData().size(), 45u);
   answerAvatars();
-  run(2);
+  advance(2);
   EXPECT_FALSE(list().getNoDataLabel()->isVisible());
 
   layer_->freshRankingData();
@@ -226,7 +201,7 @@ TEST_F(GKRankingLayerTest, AvatarsArriveByAddressAndAFailedOneStillEndsTheRefres
 TEST_F(GKRankingLayerTest, AFailedRequestKeepsTheRowsAndLetsAPullRetry) {
   open();
   respond(answer(ranking(5, 0, 0, false)));
-  run(2);
+  advance(2);
   layer_->freshRankingData();
   respond("", false);
   EXPECT_EQ(list().getTip()->getString(), text("Ranking_UpdateFail"));
@@ -234,7 +209,7 @@ TEST_F(GKRankingLayerTest, AFailedRequestKeepsTheRowsAndLetsAPullRetry) {
   EXPECT_EQ(GKGameHelper::GetInstance()->getWaitCount(layer_), 0);
   EXPECT_EQ(layer_->getRowCells().size(), 5u);
   EXPECT_EQ(row(4)->getUserInfo()->getNickname(), "Player 5");
-  run(2);
+  advance(2);
   layer_->freshRankingData();
   EXPECT_EQ(requests("QBAsyncTakeAwardsAndGetRankingList"), 3u);
 }
@@ -259,7 +234,7 @@ TEST_F(GKRankingLayerTest, ThePlayersRowOffersNoChallengeAndCountsDownToTheNextA
   EXPECT_EQ(row(2)->getTimeLabel()->getString(), "23:59:59");
 
   // Next time the player stands first: the countdown moves with him.
-  run(2);
+  advance(2);
   layer_->freshRankingData();
   respond(answer(ranking(5, 1, 0, false), 3661));
   EXPECT_EQ(row(2)->getTimeLabel(), nullptr);
@@ -313,7 +288,7 @@ TEST_F(GKRankingLayerTest, SharingRendersThePictureAndHandsItToThePlatform) {
   open();
   respond(answer(ranking(8, 3)));
   answerAvatars([](const std::string&) { return true; }, picture(floe::Color4B(200, 40, 40, 255)));
-  run(2);
+  advance(2);
   takeSounds();
   auto* share = layer_->getSharePanel()->getChildByName("ShareMenu")->getChildByName<floe::MenuItem*>("Share");
   ASSERT_NE(share, nullptr);
@@ -374,7 +349,7 @@ TEST_F(GKRankingLayerTest, TheRulesOpenByThemselvesOnlyTheFirstTime) {
   ASSERT_EQ(requests("QBAsyncGetRankingAward"), 1u);
   EXPECT_EQ(shell_test::host().calls("QBAsyncGetRankingAward").front().args[1], "2");
   help->removeFromParent();
-  run(2);
+  advance(2);
   layer_->freshRankingData();
   respond(answer(ranking(6, 2, 0, false)));
   EXPECT_EQ(layer_->getChildByTag(GKRankingLayer::kHelpTag), nullptr);
@@ -405,8 +380,8 @@ TEST_F(GKRankingLayerTest, TheWeeklyAwardViewScrollsToThePlayersRow) {
     EXPECT_EQ(mine->getChildByName<floe::Label*>("CoinNum")->getString(), "800");
     EXPECT_EQ(mine->getTimeLabel(), nullptr);
     for (GKRankingCeil* r : layer_->getRowCells()) EXPECT_FALSE(r->getChallengeButton()->isVisible());
-    run(0.75);
-    run(1.2);
+    advance(0.75);
+    advance(1.2);
     EXPECT_EQ(layer_->getListView()->getItems().size(), 30u) << "the loading row went";
     // Which row stands at the top of the list: the container's top is 513 - y above the list's bottom.
     const float y = containerY();
@@ -425,7 +400,7 @@ TEST_F(GKRankingLayerTest, NewOpponentsAreFetchedAfterAThreeSecondCover) {
   open();
   loadAnimation();
   respond(weeklyAnswer(ranking(30, 6, 0, false), 6, 800));
-  run(2);
+  advance(2);
   takeSounds();
   ASSERT_NE(awardButton(), nullptr);
   tap(awardButton());
@@ -455,7 +430,7 @@ TEST_F(GKRankingLayerTest, NewOpponentsAreFetchedAfterAThreeSecondCover) {
 TEST_F(GKRankingLayerTest, AChallengePressDuringARefreshDoesNothing) {
   open();
   respond(answer(ranking(5, 1, 0, false)));
-  run(2);
+  advance(2);
   layer_->freshRankingData();
   takeSounds();
   row(2)->buttonCallBack(row(2)->getChallengeButton(), floe::ui::Widget::TouchEventType::ENDED);
@@ -481,7 +456,7 @@ TEST_F(GKRankingLayerTest, LoggedOutPlayersAndGuestOpponentsGetAWindowInstead) {
     std::vector<Entry> users = ranking(5, 1, 0, false);
     users[3].guest = c.guest;
     respond(answer(users));
-    run(2);
+    advance(2);
     takeSounds();
     row(3)->buttonCallBack(row(3)->getChallengeButton(), floe::ui::Widget::TouchEventType::ENDED);
     GKPopWindows* shown = window(c.kind);
@@ -495,7 +470,7 @@ TEST_F(GKRankingLayerTest, LoggedOutPlayersAndGuestOpponentsGetAWindowInstead) {
 TEST_F(GKRankingLayerTest, TheSameScoreCannotBeSentTwiceToTheSameOpponent) {
   open();
   respond(answer(ranking(5, 1, 0, false)));
-  run(2);
+  advance(2);
   GKGlobal::GetInstance()->setCurrentScore(300);
   const int target = row(2)->getUserUid();
   const std::string records = "[{\"challengeId\":9,\"challenger\":true,\"target\":" + std::to_string(target) +
@@ -546,12 +521,12 @@ TEST_F(GKRankingLayerTest, ClosingTheListStopsItsListeners) {
 TEST_F(GKRankingLayerTest, ALoginChangeRefreshesTheListOrClosesIt) {
   open();
   respond(answer(ranking(4, 0, 0, false)));
-  run(2);
+  advance(2);
   GKGameHelper::GetInstance()->pushEvent(Event_FreshRankData, nullptr);
   EXPECT_EQ(requests("QBHideUserCenter"), 1u);
   EXPECT_EQ(requests("QBAsyncTakeAwardsAndGetRankingList"), 2u);
   respond(answer(ranking(4, 0, 0, false)));
-  run(2);
+  advance(2);
   shell_test::setRankingOpened(false);
   GKGameHelper::GetInstance()->pushEvent(Event_FreshRankData, nullptr);
   EXPECT_EQ(screen_->getChildByName("RankingLayer"), nullptr);
@@ -561,11 +536,7 @@ TEST_F(GKRankingLayerTest, ALoginChangeRefreshesTheListOrClosesIt) {
 TEST_F(GKRankingLayerTest, TheMainMenuAndTheGameSceneOpenIt) {
   start("en");
   shell_test::setRankingOpened(true);
-  GKGameHelper::GetInstance()->goToNextScene(GKGameScene::createScene());
-  frame();
-  GKGameScene* game = nullptr;
-  for (floe::Node* n : floe::Director::getInstance()->getRunningScene()->getChildren())
-    game = game ? game : dynamic_cast<GKGameScene*>(n);
+  GKGameScene* game = runGameScene();
   ASSERT_NE(game, nullptr);
   GKGameHelper::GetInstance()->pushEvent(Event_ShowRankLayer, nullptr);
   auto* inGame = dynamic_cast<GKRankingLayer*>(game->getChildByName("RankingLayer"));
@@ -573,10 +544,7 @@ TEST_F(GKRankingLayerTest, TheMainMenuAndTheGameSceneOpenIt) {
   EXPECT_EQ(inGame->getLocalZOrder(), 20);
   EXPECT_EQ(inGame->getRowCells().size(), 30u);
 
-  floe::Scene* menuScene = GKMainScene::createScene();
-  ASSERT_NE(menuScene, nullptr);
-  GKMainScene* menu = nullptr;
-  for (floe::Node* n : menuScene->getChildren()) menu = menu ? menu : dynamic_cast<GKMainScene*>(n);
+  GKMainScene* menu = makeMainMenu();
   ASSERT_NE(menu, nullptr);
   menu->showRankingLayer();
   auto* inMenu = dynamic_cast<GKRankingLayer*>(menu->getChildByName("RankingLayer"));
@@ -614,7 +582,7 @@ TEST_F(GKRankingLayerTest, LooksFinishedInChineseAndEnglish) {
     const floe::Color4B colours[] = {{220, 80, 80, 255}, {80, 160, 220, 255}, {90, 190, 90, 255}};
     int shade = 0;
     answerAvatars([](const std::string&) { return true; }, picture(colours[shade++ % 3]));
-    run(2);
+    advance(2);
     image = director.draw();
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->saveToFile(base + language + ".png"));
@@ -628,10 +596,10 @@ TEST_F(GKRankingLayerTest, LooksFinishedInChineseAndEnglish) {
       EXPECT_LT(right, r->getChallengeButton()->getBoundingBox().getMinX()) << name->getString();
     }
 
-    run(2);
+    advance(2);
     layer_->freshRankingData();
     respond(weeklyAnswer(ranking(30, 5, 0, false), 5, 800));
-    run(2.5);
+    advance(2.5);
     image = director.draw();
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->saveToFile(base + "weekly_" + language + ".png"));
@@ -640,7 +608,7 @@ TEST_F(GKRankingLayerTest, LooksFinishedInChineseAndEnglish) {
     EXPECT_LT(label->getBoundingBox().getMaxX(), awardButton()->getBoundingBox().getMinX());
 
     tap(awardButton());
-    run(0.5);
+    advance(0.5);
     image = director.draw();
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->saveToFile(base + "cover_" + language + ".png"));
