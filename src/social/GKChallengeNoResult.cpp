@@ -20,6 +20,7 @@
 #include "social/GKChallengeGate.h"
 #include "social/GKChallengeRecordFrame.h"
 #include "social/GKChallengeUpload.h"
+#include "social/GKCountdownText.h"
 
 namespace face = challenge_face;
 
@@ -79,13 +80,6 @@ floe::TTFConfig GKChallengeNoResult::getTTFConfig(int kind) {
     default:
       return floe::TTFConfig(font, 12.f);
   }
-}
-
-std::string GKChallengeNoResult::countdownText(int seconds) {
-  if (seconds < 0) seconds = 0;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return buffer;
 }
 
 void GKChallengeNoResult::addEventLis() {

@@ -36,8 +36,6 @@ class GKChallengeNoResult : public floe::Layer {
   void afterNoTome();
   // Font of the texts by kind: 0 main caption, 1 challenge again, 2 out of time, 3 countdown, 4 accept.
   static floe::TTFConfig getTTFConfig(int kind);
-  // "hh:mm:ss" of a number of seconds.
-  static std::string countdownText(int seconds);
 
   const ChallengeRecordInfo& getRecord() const { return _record; }
   int getRemainingTime() const { return _record.remainingTime; }

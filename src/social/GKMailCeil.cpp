@@ -10,6 +10,7 @@
 #include "floe/base/Log.h"
 #include "floe/nodes/Sprite.h"
 #include "shell/GKGameHelper.h"
+#include "social/GKCountdownText.h"
 #include "social/GKUserInfo.h"
 
 namespace {
@@ -142,12 +143,9 @@ void GKMailCeil::showStatus(const floe::Color4B& color, const char* textKey) {
 }
 
 void GKMailCeil::showCountdown() {
-  const int left = _info.remainingTime > 0 ? _info.remainingTime : 0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
   _timeLabel->setTTFConfig(_timeFont);
   _timeLabel->setTextColor(kGrey);
-  _timeLabel->setString(text);
+  _timeLabel->setString(countdownText(_info.remainingTime));
 }
 
 void GKMailCeil::startCountdown() {

@@ -8,6 +8,7 @@
 #include "floe/nodes/Sprite.h"
 #include "floe/ui/Button.h"
 #include "shell/GKGameHelper.h"
+#include "social/GKCountdownText.h"
 #include "social/GKUserInfo.h"
 
 namespace {
@@ -133,10 +134,7 @@ void GKRankingCeil::addTimeUI() {
 }
 
 void GKRankingCeil::showRemainTime() {
-  const int t = _remainTime;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60);
-  _timeLabel->setString(text);
+  _timeLabel->setString(countdownText(_remainTime));
 }
 
 void GKRankingCeil::removeCountdown() {
