@@ -45,9 +45,9 @@ GKChallengeHelp::~GKChallengeHelp() {
 void GKChallengeHelp::addUI() {
   const bool zh = GKGameHelper::GetInstance()->isChineseLanguage();
   swallowAllTouches(this);
-  rules_page::PanelSpec spec{floe::Size(562, 412), 0.537f, "挑战规则", "Challenge Rules", 0.f,
+  rules_page::PanelLayout layout{floe::Size(562, 412), 0.537f, "挑战规则", "Challenge Rules", 0.f,
                              floe::Vec2(523, 370), "GKChallengeHelp"};
-  floe::Scale9Sprite* panel = rules_page::addPanel(this, spec);
+  floe::Scale9Sprite* panel = rules_page::addPanel(this, layout);
   _panel = panel;
 
   const float badgeX = zh ? 64.f : 69.f;

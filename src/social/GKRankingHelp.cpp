@@ -103,9 +103,9 @@ void GKRankingHelp::addUI() {
   const bool zh = chinese();
   swallowAllTouches(this);
 
-  rules_page::PanelSpec spec{floe::Size(kPanelWidth, 508), 0.4912f, "排行榜规则", "Ranking Rules",
+  rules_page::PanelLayout layout{floe::Size(kPanelWidth, 508), 0.4912f, "排行榜规则", "Ranking Rules",
                              1.f, floe::Vec2(523, 465.5f), "GKRankingHelp"};
-  floe::Scale9Sprite* panel = rules_page::addPanel(this, spec);
+  floe::Scale9Sprite* panel = rules_page::addPanel(this, layout);
   _panel = panel;
   if (floe::Sprite* line = picture("Ranking_Line.png")) {
     line->setPosition(281, 184);

@@ -50,32 +50,32 @@ bool findGap(const std::string& text, size_t* begin, size_t* end) {
 
 }  // namespace
 
-floe::Scale9Sprite* addPanel(floe::Node* page, const PanelSpec& spec) {
+floe::Scale9Sprite* addPanel(floe::Node* page, const PanelLayout& layout) {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool zh = helper->isChineseLanguage();
   floe::Scale9Sprite* panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
   if (!panel) {
     floe::log("%s: no picture \"Ranking_BGBase.png\"; the page is drawn without its panel",
-              spec.owner);
+              layout.owner);
     panel = floe::Scale9Sprite::create();
   }
-  panel->setContentSize(spec.size);
-  panel->setPosition(helper->getScreenRight() * 0.5f, helper->getScreenTop() * spec.heightFactor);
+  panel->setContentSize(layout.size);
+  panel->setPosition(helper->getScreenRight() * 0.5f, helper->getScreenTop() * layout.heightFactor);
   page->addChild(panel, 0, "BG");
 
-  const float width = spec.size.width;
-  const float height = spec.size.height;
+  const float width = layout.size.width;
+  const float height = layout.size.height;
   float barHeight = 0.f;
   if (floe::Scale9Sprite* bar = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_TopBar.png")) {
-    barHeight = bar->getContentSize().height - spec.barHeightTrim;
+    barHeight = bar->getContentSize().height - layout.barHeightTrim;
     bar->setContentSize(floe::Size(width, barHeight));
     bar->setAnchorPoint(floe::Vec2(0.5f, 1.f));
     bar->setPosition(width * 0.5f, height);
     panel->addChild(bar, 1, "TopBar");
   } else {
-    floe::log("%s: no picture \"Ranking_TopBar.png\"", spec.owner);
+    floe::log("%s: no picture \"Ranking_TopBar.png\"", layout.owner);
   }
-  floe::Label* title = floe::Label::createWithTTF(zh ? spec.titleCn : spec.titleEn,
+  floe::Label* title = floe::Label::createWithTTF(zh ? layout.titleCn : layout.titleEn,
                                                   helper->getLanguageFont(), zh ? 34.f : 42.f);
   title->setPosition(width * 0.5f, height - barHeight * 0.5f - (zh ? 2.f : 0.f));
   panel->addChild(title, 2, "Title");
@@ -90,11 +90,11 @@ floe::Scale9Sprite* addPanel(floe::Node* page, const PanelSpec& spec) {
       });
   if (close) {
     close->setName(kClose);
-    close->setPosition(spec.closePosition);
+    close->setPosition(layout.closePosition);
     menu->addChild(close);
   } else {
     floe::log("%s: no picture \"GameScene_BtnClose.png\"; the page has no close button",
-              spec.owner);
+              layout.owner);
   }
   return panel;
 }

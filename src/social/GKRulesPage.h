@@ -17,7 +17,7 @@ namespace rules_page {
 // Name of the close button in the page's menu, for callers and tests that press it.
 constexpr const char* kClose = "Close";
 
-struct PanelSpec {
+struct PanelLayout {
   floe::Size size;
   float heightFactor;      // the panel's centre at (screen right / 2, screen top x heightFactor)
   const char* titleCn;
@@ -29,7 +29,7 @@ struct PanelSpec {
 
 // Adds the panel "BG" with its top bar, title and close button to `page`; the button plays the
 // button sound and removes `page`. Never null: without the picture an empty panel stands in.
-floe::Scale9Sprite* addPanel(floe::Node* page, const PanelSpec& spec);
+floe::Scale9Sprite* addPanel(floe::Node* page, const PanelLayout& layout);
 
 // The badge "Rule_NumBase.png" with `number` at its centre, on `panel` at `position`.
 void addBadge(floe::Node* panel, int number, const floe::Vec2& position, const char* owner);
