@@ -173,18 +173,7 @@ void GKGameScene::publishAChallenge(int userId, const std::string& nickname, con
 void GKGameScene::onCloseLBSByChallenge(floe::EventCustom* event) {
   int userId = 0;
   if (!intPayload(event, userId)) return;
-  const std::weak_ptr<bool> alive = _alive;
-  GKIosAndroid::GetInstance()->QBAsyncOtherUserInfo(userId, [this, alive](bool ok, const OtherUserInfo& user) {
-    if (alive.expired()) {
-      floe::log("GKGameScene: user details answered after the game scene closed");
-      return;
-    }
-    if (!ok) {
-      floe::log("GKGameScene: the challenged user's details could not be read");
-      return;
-    }
-    publishAChallenge(user.uid, user.name, user.avatar);
-  });
+  openChallengeForFoundPlayer(this, userId, kResultZ, kWaitZ);
 }
 
 void GKGameScene::onLoginStateChanged(floe::EventCustom* event) {

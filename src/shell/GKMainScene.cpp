@@ -486,18 +486,7 @@ void GKMainScene::onChallengeRecord(bool ok, const ChallengeRecordInfo& record) 
 void GKMainScene::onCloseLBSByChallenge(floe::EventCustom* event) {
   int userId = 0;
   if (!intPayload(event, userId)) return;
-  const std::weak_ptr<bool> alive = _alive;
-  GKIosAndroid::GetInstance()->QBAsyncOtherUserInfo(userId, [this, alive](bool ok, const OtherUserInfo& user) {
-    if (alive.expired()) {
-      floe::log("GKMainScene: user details answered after the main menu closed");
-      return;
-    }
-    if (!ok) {
-      floe::log("GKMainScene: the challenged user's details could not be read");
-      return;
-    }
-    publishAChallenge(user.uid, user.name, user.avatar);
-  });
+  openChallengeForFoundPlayer(this, userId, kPanelZ, kWaitZ);
 }
 
 void GKMainScene::publishAChallenge(int userId, const std::string& nickname, const std::string& avatarUrl) {

@@ -6,6 +6,7 @@
 
 #include "bridge/GKChallengeRecords.h"
 #include "bridge/GKIosAndroid.h"
+#include "bridge/GKUserRecords.h"
 #include "floe/base/Log.h"
 #include "floe/core/Node.h"
 #include "screens/GKPopWindows.h"
@@ -118,4 +119,23 @@ void openChallengeScreenOverScene(floe::Node* scene, int uid, const std::string&
       if (floe::Node* child = scene->getChildByName(name)) child->removeFromParent();
   };
   openChallengeScreen(scene, uid, nickname, avatarUrl, options);
+}
+
+void openChallengeForFoundPlayer(floe::Node* scene, int uid, int z, int waitZ) {
+  if (!scene) {
+    floe::log("GKChallengeGate: no scene to challenge the found player %d from", uid);
+    return;
+  }
+  std::shared_ptr<OwnerWatch> watch = OwnerWatches::instance().watch(scene);
+  GKIosAndroid::GetInstance()->QBAsyncOtherUserInfo(uid, [watch, z, waitZ](bool ok, const OtherUserInfo& user) {
+    if (watch->gone) {
+      floe::log("GKChallengeGate: the found player's details came after the scene had closed");
+      return;
+    }
+    if (!ok) {
+      floe::log("GKChallengeGate: the found player's details could not be read");
+      return;
+    }
+    openChallengeScreenOverScene(watch->node, user.uid, user.name, user.avatar, z, waitZ);
+  });
 }

@@ -32,3 +32,8 @@ void openChallengeScreen(floe::Node* owner, int uid, const std::string& nickname
 // to `scene` at `z`; the wait overlay stands at `waitZ`.
 void openChallengeScreenOverScene(floe::Node* scene, int uid, const std::string& nickname,
                                   const std::string& avatarUrl, int z, int waitZ);
+
+// The player the host's player search found ("Event_CloseLBSByChallenge" names his uid): his
+// details are asked for, then the challenge screen opens over `scene` as above. An answer after
+// the scene is destroyed changes nothing.
+void openChallengeForFoundPlayer(floe::Node* scene, int uid, int z, int waitZ);
