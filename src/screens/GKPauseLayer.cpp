@@ -17,6 +17,7 @@
 #include "game/GKGameScene.h"
 #include "game/GKNodeAction.h"
 #include "screens/GKModal.h"
+#include "screens/GKNewsDots.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -84,8 +85,8 @@ void GKPauseLayer::addUI() {
                        floe::Vec2(right * 0.5f, 192));
   _mailBtn = addButton("MainScene_BtnMail.png", "MainScene_BtnMail_click.png", "Mail",
                        floe::Vec2(right * 0.7578f, 192));
-  addDot(_rankBtn, "Result_NewRank.png");
-  addDot(_mailBtn, "Result_NewMail.png");
+  addNewsDot(_rankBtn, "Result_NewRank.png", "GKPauseLayer");
+  addNewsDot(_mailBtn, "Result_NewMail.png", "GKPauseLayer");
 
   newMessage();
 }
@@ -122,21 +123,6 @@ void GKPauseLayer::addCaption(floe::MenuItem* button, const std::string& key,
   button->addChild(caption, 1, "Caption");
 }
 
-void GKPauseLayer::addDot(floe::MenuItem* button, const std::string& frame) {
-  if (!button) return;
-  floe::Sprite* dot = floe::Sprite::createWithSpriteFrameName(frame);
-  if (!dot) {
-    floe::log("GKPauseLayer: the news dot %s is missing; \"%s\" shows no news", frame.c_str(),
-              button->getName().c_str());
-    return;
-  }
-  const floe::Size b = button->getContentSize();
-  const floe::Size d = dot->getContentSize();
-  dot->setPosition(b.width - d.width * 0.5f, b.height - d.height * 0.5f);
-  dot->setVisible(false);
-  button->addChild(dot, 1, "Dot");
-}
-
 void GKPauseLayer::addEventLis() {
   swallowAllTouches(this);
 
@@ -161,15 +147,7 @@ void GKPauseLayer::newMessage() {
 
 void GKPauseLayer::onBrief(bool ok, const FreshUserBrief& brief) {
   if (ok) {
-    const std::pair<floe::MenuItem*, bool> news[] = {{_rankBtn, brief.hasRankReward},
-                                                     {_mailBtn, brief.hasChallengeMSG}};
-    for (const auto& [button, flag] : news) {
-      if (!button) continue;
-      if (floe::Node* dot = button->getChildByName("Dot")) dot->setVisible(flag);
-      if (!flag) continue;
-      if (floe::FiniteTimeAction* shake = GKNodeAction::BtnAction(SHAKE_ROTATE))
-        button->runAction(shake);
-    }
+    showNewsDots(_rankBtn, _mailBtn, brief);
   } else {
     floe::log("刷新奖励信息失败");
   }

@@ -38,7 +38,6 @@ class GKPauseLayer : public floe::LayerColor {
   floe::MenuItem* addButton(const std::string& normal, const std::string& pressed,
                             const std::string& name, const floe::Vec2& position);
   void addCaption(floe::MenuItem* button, const std::string& key, const floe::Color3B& color);
-  void addDot(floe::MenuItem* button, const std::string& frame);
   void onBrief(bool ok, const FreshUserBrief& brief);
   // Hides the button's dot and stops its wobble, leaving it upright.
   static void quiet(floe::MenuItem* button);

@@ -31,6 +31,7 @@
 #include "game/GKGameScene.h"
 #include "game/GKNodeAction.h"
 #include "screens/GKModal.h"
+#include "screens/GKNewsDots.h"
 #include "screens/GKPopWindows.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
@@ -134,8 +135,8 @@ void GKResultLayer::addUI() {
   _rankBtn = addButton("GameScene_BtnRank.png", "GameScene_BtnRank_click.png", "Rank", floe::Vec2(right * 0.5f, 189));
   _mailBtn = addButton("MainScene_BtnMail.png", "MainScene_BtnMail_click.png", "Mail",
                        floe::Vec2(right * 0.7578f, 189));
-  addDot(_rankBtn, "Result_NewRank.png");
-  addDot(_mailBtn, "Result_NewMail.png");
+  addNewsDot(_rankBtn, "Result_NewRank.png", "GKResultLayer");
+  addNewsDot(_mailBtn, "Result_NewMail.png", "GKResultLayer");
 
   _startBtn = addButton("GameScene_BtnRedBase.png", "GameScene_BtnRedBase_click.png", "Start",
                         floe::Vec2(right * 0.5f, 336));
@@ -208,20 +209,6 @@ floe::MenuItem* GKResultLayer::addButton(const std::string& normal, const std::s
   item->setPosition(position);
   _menu->addChild(item);
   return item;
-}
-
-void GKResultLayer::addDot(floe::MenuItem* button, const std::string& frame) {
-  if (!button) return;
-  floe::Sprite* dot = floe::Sprite::createWithSpriteFrameName(frame);
-  if (!dot) {
-    floe::log("GKResultLayer: the news dot %s is missing", frame.c_str());
-    return;
-  }
-  const floe::Size b = button->getContentSize();
-  const floe::Size d = dot->getContentSize();
-  dot->setPosition(b.width - d.width * 0.5f, b.height - d.height * 0.5f);
-  dot->setVisible(false);
-  button->addChild(dot, 1, "Dot");
 }
 
 void GKResultLayer::addTouchEvent() {
@@ -315,14 +302,7 @@ void GKResultLayer::newMessage() {
 
 void GKResultLayer::onBrief(bool ok, const FreshUserBrief& brief) {
   if (ok) {
-    const std::pair<floe::MenuItem*, bool> news[] = {{_rankBtn, brief.hasRankReward},
-                                                     {_mailBtn, brief.hasChallengeMSG}};
-    for (const auto& [button, flag] : news) {
-      if (!button) continue;
-      if (floe::Node* dot = button->getChildByName("Dot")) dot->setVisible(flag);
-      if (!flag) continue;
-      if (floe::FiniteTimeAction* shake = GKNodeAction::BtnAction(SHAKE_ROTATE)) button->runAction(shake);
-    }
+    showNewsDots(_rankBtn, _mailBtn, brief);
     freshCoinNum(brief.credit);
   } else {
     floe::log("刷新奖励信息失败");

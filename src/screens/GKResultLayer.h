@@ -62,7 +62,6 @@ class GKResultLayer : public floe::Layer {
  private:
   floe::MenuItem* addButton(const std::string& normal, const std::string& pressed,
                             const std::string& name, const floe::Vec2& position);
-  void addDot(floe::MenuItem* button, const std::string& frame);
   void addScore();
   void onBrief(bool ok, const FreshUserBrief& brief);
   void onAds(bool platformSlot, bool ok, const QBAdsData& data);
