@@ -50,6 +50,30 @@ SCREENS = [
         tap offer_close
         wait 1
     """),
+    ("ranking.png", "en", """
+        @seed 1
+        @options --ranking-after 1 --zone UTC --start-time 1798020000
+        @include steps/scoring_game.inc
+        @include steps/ranking_from_result.inc
+    """),
+    ("challenge_vs.png", "en", """
+        @seed 1
+        @options --ranking-after 1 --zone UTC --start-time 1798020000
+        @include steps/scoring_game.inc
+        @include steps/ranking_from_result.inc
+        @include steps/challenge_filled.inc
+    """),
+    ("challenge_won.png", "zh-CN", """
+        @seed 1
+        @options --ranking-after 1 --answer-delay 4 --zone UTC --start-time 1798020000
+        @include steps/scoring_game.inc
+        @include steps/ranking_from_result.inc
+        @include steps/challenge_filled.inc
+        tap vs_publish
+        wait 1.5
+        tap ranking_close
+        wait 7
+    """),
 ]
 
 

@@ -12,6 +12,7 @@ The launcher's words are joined by "|" (as CMake hands them over). Exit status 0
 expectation holds; 1 with the reasons otherwise.
 """
 import argparse
+import glob
 import json
 import os
 import re
@@ -80,6 +81,8 @@ class Plan:
 
     def __init__(self):
         self.runs = [[]]
+        # Options of one run only (`@restart --start-time ...`), beside those of every run.
+        self.run_options = [[]]
         self.options = []
         self.seed = DEFAULT_SEED
 
@@ -111,6 +114,7 @@ def expand_script(path, tags, places, plan, stack=(), base=None):
                           stack + (path,))
         elif head == "@restart":
             plan.runs.append([])
+            plan.run_options.append(shlex.split(line[len("@restart"):].split("#", 1)[0]))
         elif head == "@options":
             plan.options += shlex.split(line[len("@options"):].split("#", 1)[0])
         elif head == "@seed":
@@ -143,7 +147,9 @@ def flatten(node, ancestors=(), shown=True, out=None):
     return out
 
 
-SELECTOR_WORD = re.compile(r'(\w+)(=|~=|!=)("(?:[^"\\]|\\.)*"|\S*)|(shown|hidden)$')
+# A condition is one shell word: the value is the rest of it (spaces included when the word was
+# quoted), or a JSON string when it starts with a double quote (for a "\n" in a text).
+SELECTOR_WORD = re.compile(r'(\w+)(=|~=|!=)("(?:[^"\\]|\\.)*"$|.*)$|(shown|hidden)$', re.S)
 
 
 def parse_selector(words, where):
@@ -258,6 +264,9 @@ def check_expectations(path, tags, out_dir, failures):
         if subject in logs or re.fullmatch(r"calls\d+", subject):
             check_calls(verb, rest, logs.get(subject, []), where, line, failures)
             continue
+        if subject == "file":
+            check_file(verb, rest, out_dir, where, line, failures)
+            continue
         if subject not in dumps:
             dump_path = os.path.join(out_dir, subject)
             try:
@@ -328,6 +337,25 @@ def check_same(subject, nodes, rest, dumps, out_dir, where, line, failures, same
                         f"{only_mine[:8]}; only in {other}: {only_theirs[:8]}")
 
 
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def check_file(verb, rest, out_dir, where, line, failures):
+    """file exists|png GLOB: a file of the output folder matches (and, for png, is a PNG picture)."""
+    if verb not in ("exists", "png") or len(rest) != 1:
+        raise JourneyError(f"{where}: want 'file exists|png GLOB'")
+    found = sorted(glob.glob(os.path.join(out_dir, rest[0])))
+    if not found:
+        failures.append(f"{where}: {line}\n    no file matches")
+        return
+    if verb == "png":
+        for path in found:
+            with open(path, "rb") as f:
+                if f.read(len(PNG_SIGNATURE)) == PNG_SIGNATURE:
+                    return
+        failures.append(f"{where}: {line}\n    none is a PNG picture: {found[:5]}")
+
+
 def check_calls(verb, rest, calls, where, line, failures):
     if verb in ("has", "lacks"):
         if len(rest) != 1:
@@ -365,21 +393,31 @@ def check_calls(verb, rest, calls, where, line, failures):
 
 # --- Running --------------------------------------------------------------------------------
 
+def without_online_params(launch):
+    """The launcher's words without the online parameters the build hands to desktop runs: a
+    journey plays with none, as a fresh install before its first fetch does (the ad choice at
+    start would draw from the seeded random numbers and change every board, and the ad pictures
+    they name would be fetched from the network)."""
+    return [w for w in launch if not w.startswith("TUMBLO_ONLINE_PARAMS=")]
+
+
 def run_plan(plan, launch, language, latency, out_dir, timeout):
     """Runs the launcher once per part of the plan, all on one data folder."""
     data = os.path.join(out_dir, "data")
+    launch = without_online_params(launch)
+    env = {k: v for k, v in os.environ.items() if k != "TUMBLO_ONLINE_PARAMS"}
     for index, lines in enumerate(plan.runs, 1):
         script = os.path.join(out_dir, f"run{index}.txt")
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(lines + ["quit"]) + "\n")
         command = launch + ["--data", data, "--headless", "--real-time", "--script", script,
                             "--latency", str(latency), "--seed", str(plan.seed),
-                            "--language", language] + plan.options
+                            "--language", language] + plan.options + plan.run_options[index - 1]
         log_path = os.path.join(out_dir, f"run{index}.log")
         with open(log_path, "w", encoding="utf-8") as log:
             try:
                 status = subprocess.run(command, cwd=out_dir, stdout=log, stderr=subprocess.STDOUT,
-                                        timeout=timeout).returncode
+                                        timeout=timeout, env=env).returncode
             except subprocess.TimeoutExpired:
                 raise JourneyError(f"run {index} did not end within {timeout} s (log: {log_path})")
         # The host starts a fresh call log each run; each run's is kept beside its script.

@@ -45,12 +45,15 @@ def main():
         write(os.path.join(folder, "steps", "go.inc"), "tap here\n@en wait 2\n")
         write(os.path.join(folder, "a.script"),
               "# comment\n@place here 10 20\n@options --coins 5\n@include steps/go.inc\n"
-              "@zh @slow wait 1\n@zh @fast wait 3\n@restart\ndrag here here 0.5\ndump d.json\n")
+              "@zh @slow wait 1\n@zh @fast wait 3\n@restart --start-time 9\ndrag here here 0.5\ndump d.json\n")
         plan = journey.Plan()
         journey.expand_script(os.path.join(folder, "a.script"), {"zh", "fast"}, {}, plan)
         check(plan.runs == [["tap 10 20", "wait 3"], ["drag 10 20 10 20 0.5", "dump d.json"]],
               f"script expansion: {plan.runs}")
         check(plan.options == ["--coins", "5"], f"options: {plan.options}")
+        check(plan.run_options == [[], ["--start-time", "9"]], f"options of one run: {plan.run_options}")
+        check(journey.without_online_params(["env", "TUMBLO_ONLINE_PARAMS=/p.json", "java"]) == ["env", "java"],
+              "the online parameters stay out of a journey's launcher")
         for bad in ("tap nowhere\n", "@jump\n", "@include missing.inc\n"):
             write(os.path.join(folder, "b.script"), bad)
             try:
@@ -62,7 +65,7 @@ def main():
         # --- Dumps ---
         scene = node("", "Scene", [
             node("Menu", "Menu", [
-                node("Start", "MenuItemImage", [node("Caption", "Label", text="Play")]),
+                node("Start", "MenuItemImage", [node("Caption", "Label", text="Play"), node("Two", "Label", text="Play on\nnow")]),
                 node("Hidden", "Sprite", visible=False, children=[node("Inner", "Label", text="x")]),
             ]),
             node("", "GKResultLayer", [node("Score", "Label", text="18", position=[555.01, 831])]),
@@ -75,12 +78,15 @@ def main():
         holding = [
             "s.json has Menu/Start/Caption text=Play shown",
             "s.json has Start",
+            's.json has Two "text~=^Play on"',
+            "s.json has Two 'text=\"Play on\\nnow\"'",
+            's.json has Two "text~=^Play on\\nnow$"',
             "s.json has GKResultLayer/Score text=18 position~=^555",
             "s.json has Inner hidden",
             "s.json lacks Inner shown",
             "s.json lacks Start/Caption text=Continue",
-            "s.json count 2 * type=Label shown",
-            "s.json count 2 Menu/* type=Label",
+            "s.json count 3 * type=Label shown",
+            "s.json count 3 Menu/* type=Label",
             "s.json same s.json * type=Label fields=text",
             "s.json differs t.json Score fields=text",
             "@en s.json has Nothing",
@@ -90,9 +96,15 @@ def main():
             'calls order ^QBA "^QBC 1 \\"x y\\"$"',
             "calls1 count 1 ^QBA",
             "calls2 has QBC",
+            "file png shared/*.png",
+            "file exists shared/*",
         ]
         write(os.path.join(folder, "calls1.log"), "QBA\n")
         write(os.path.join(folder, "calls2.log"), 'QBC 1 "x y"\n')
+        os.makedirs(os.path.join(folder, "shared"))
+        with open(os.path.join(folder, "shared", "a.png"), "wb") as f:
+            f.write(journey.PNG_SIGNATURE + b"rest")
+        write(os.path.join(folder, "shared", "b.txt"), "not a picture")
         failures, checked = expect(folder, "\n".join(holding) + "\n")
         check(not failures, "expectations that hold failed:\n" + "\n".join(failures))
         check(checked == len(holding) - 1, f"the @en line is skipped in Chinese: {checked} checked")
@@ -100,9 +112,10 @@ def main():
         failing = [
             "s.json has Menu/Start/Caption text=Continue",
             "s.json has Inner shown",
+            's.json has Two "text=Play on"',
             "s.json has Hidden/Start",
             "s.json lacks Start",
-            "s.json count 3 * type=Label shown",
+            "s.json count 4 * type=Label shown",
             "s.json same t.json Score fields=text",
             "s.json differs s.json Score fields=text",
             "missing.json has Start",
@@ -111,6 +124,8 @@ def main():
             "calls count 1 ^QB",
             "calls order ^QBC ^QBA",
             "calls2 has QBA",
+            "file png shared/*.txt",
+            "file exists nothing/*",
         ]
         for line in failing:
             failures, _ = expect(folder, line + "\n")
