@@ -64,7 +64,7 @@ class SdlRenderer : public Renderer {
   void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                      const int* indices, size_t indexCount, BlendMode mode) override;
   void releaseTextureHandle(Texture2D* texture, void* handle) override;
-  // Hands the collected batch to SDL.
+  // Draws the collected batch (through SDL, or the own rasteriser on an off-screen target).
   void flush();
 
   // The target's pixels as an autoreleased RGBA image (premultiplied), or null.
@@ -76,18 +76,19 @@ class SdlRenderer : public Renderer {
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
   void* uploadTexture(Texture2D* texture);
-  void appendToBatch(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+  void appendToBatch(Texture2D* texture, void* handle, BlendMode mode,
                      const SDL_Vertex* vertices, size_t vertexCount, const int* indices,
                      size_t indexCount);
-  void drawTurnedRectangle(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+  void drawTurnedRectangle(Texture2D* texture, void* handle, BlendMode mode,
                            const int* pair);
   // `corners`: texels of the region's top-left, top-right and bottom-left corners on screen.
-  SDL_Texture* uprightCopy(Texture2D* texture, const int* corners);
+  void* uprightCopy(Texture2D* texture, const int* corners);
   // The kept stretched copy for a pair of triangles SDL would copy scaled with linear
   // filtering, or null (not such a pair, or not kept yet); and the pair drawn from it.
-  SDL_Texture* stretchedCopy(Texture2D* texture, const int* pair);
-  void drawStretchedCopy(Texture2D* texture, SDL_Texture* copy, BlendMode mode, const int* pair);
+  void* stretchedCopy(Texture2D* texture, const int* pair);
+  void drawStretchedCopy(Texture2D* texture, void* copy, BlendMode mode, const int* pair);
   void dropIdleStretches();
+  void drawBatchOwn();
 
   std::unique_ptr<Impl> impl_;
 };
