@@ -183,11 +183,48 @@ struct SdlRenderer::Impl {
   // rasteriser; grown as needed, reused).
   SDL_Surface* stretchScratch = nullptr;
 
+  // Released SoftTextures kept with their storage for the next uploads (a label drawn anew
+  // with text of the same size releases one and uploads one), newest last.
+  std::vector<SoftTexture*> spare;
+  size_t spareBytes = 0;
+  static constexpr size_t kSpareCount = 8;
+  static constexpr size_t kSpareBytes = 4u << 20;
+
+  // The smallest spare that holds `pixels` without growing, taken out of the list, or a new one.
+  SoftTexture* takeSpare(size_t pixels) {
+    size_t best = spare.size();
+    for (size_t i = 0; i < spare.size(); ++i) {
+      const size_t c = spare[i]->pixels.capacity();
+      if (c >= pixels && (best == spare.size() || c < spare[best]->pixels.capacity())) best = i;
+    }
+    if (best == spare.size()) return new SoftTexture();
+    SoftTexture* t = spare[best];
+    spareBytes -= t->pixels.capacity() * 4;
+    spare.erase(spare.begin() + std::ptrdiff_t(best));
+    return t;
+  }
+  void keepSpare(SoftTexture* t) {
+    if (t->surface) SDL_FreeSurface(t->surface);
+    t->surface = nullptr;
+    const size_t bytes = t->pixels.capacity() * 4;
+    if (bytes > kSpareBytes) {
+      delete t;
+      return;
+    }
+    spare.push_back(t);
+    spareBytes += bytes;
+    while (spare.size() > kSpareCount || spareBytes > kSpareBytes) {
+      spareBytes -= spare.front()->pixels.capacity() * 4;
+      delete spare.front();
+      spare.erase(spare.begin());
+    }
+  }
+
   // A picture in the renderer's layout (ARGB8888 rows `pitch` bytes apart) as a handle: an SDL
   // texture, or a SoftTexture for the own rasteriser. Null when that fails.
   void* makeHandle(int w, int h, const void* argb, int pitch) {
     if (own) {
-      auto* t = new SoftTexture();
+      SoftTexture* t = takeSpare(size_t(w) * size_t(h));
       t->w = w;
       t->h = h;
       t->pixels.resize(size_t(w) * size_t(h));
@@ -196,7 +233,7 @@ struct SdlRenderer::Impl {
                     static_cast<const uint8_t*>(argb) + size_t(y) * size_t(pitch), size_t(w) * 4);
       t->surface = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels.data(), w, h, 32, w * 4, kPixelFormat);
       if (!t->surface) {
-        delete t;
+        keepSpare(t);
         return nullptr;
       }
       return t;
@@ -212,7 +249,7 @@ struct SdlRenderer::Impl {
   void destroyHandle(void* handle) {
     if (!handle || handle == kFailedUpload) return;
     if (own) {
-      delete static_cast<SoftTexture*>(handle);
+      keepSpare(static_cast<SoftTexture*>(handle));
     } else {
       SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
     }
@@ -279,6 +316,7 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->view = getViewTransform();
   impl_->own = impl_->surface != nullptr;
+  impl_->spare.reserve(Impl::kSpareCount + 1);
   const Uint32 white = 0xFFFFFFFFu;
   impl_->white = impl_->makeHandle(1, 1, &white, 4);
   if (impl_->white) {
@@ -372,6 +410,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& s : m.stretched) m.destroyHandle(s.second.copy);
     m.destroyHandle(m.white);
   }
+  for (SoftTexture* t : m.spare) delete t;
+  m.spare.clear();
   if (m.stretchScratch) SDL_FreeSurface(m.stretchScratch);
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->surface) SDL_FreeSurface(impl_->surface);
