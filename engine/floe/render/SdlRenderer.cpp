@@ -121,12 +121,13 @@ constexpr uint64_t kStretchIdleFrames = 120;
 // an SDL surface over the same pixels for SDL's linear stretch.
 struct SoftTexture {
   int w = 0, h = 0;
-  std::vector<uint32_t> pixels;
+  soft::PixelStore pixels;
   SDL_Surface* surface = nullptr;
   ~SoftTexture() {
     if (surface) SDL_FreeSurface(surface);
   }
   soft::Picture picture() const { return soft::Picture{pixels.data(), w, h}; }
+  size_t bytes() const { return pixels.capacity() * 4; }
 };
 
 soft::Blend toSoft(BlendMode mode) {
@@ -157,6 +158,8 @@ SDL_BlendMode toSDL(BlendMode mode) {
 struct SdlRenderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
+  // The off-screen target's pixels (the surface is made over them).
+  soft::PixelStore targetPixels;
   SDL_Renderer* renderer = nullptr;
   bool ownsVideo = false;
 
@@ -199,14 +202,14 @@ struct SdlRenderer::Impl {
     }
     if (best == spare.size()) return new SoftTexture();
     SoftTexture* t = spare[best];
-    spareBytes -= t->pixels.capacity() * 4;
+    spareBytes -= t->bytes();
     spare.erase(spare.begin() + std::ptrdiff_t(best));
     return t;
   }
   void keepSpare(SoftTexture* t) {
     if (t->surface) SDL_FreeSurface(t->surface);
     t->surface = nullptr;
-    const size_t bytes = t->pixels.capacity() * 4;
+    const size_t bytes = t->bytes();
     if (bytes > kSpareBytes) {
       delete t;
       return;
@@ -214,7 +217,7 @@ struct SdlRenderer::Impl {
     spare.push_back(t);
     spareBytes += bytes;
     while (spare.size() > kSpareCount || spareBytes > kSpareBytes) {
-      spareBytes -= spare.front()->pixels.capacity() * 4;
+      spareBytes -= spare.front()->bytes();
       delete spare.front();
       spare.erase(spare.begin());
     }
@@ -227,7 +230,10 @@ struct SdlRenderer::Impl {
       SoftTexture* t = takeSpare(size_t(w) * size_t(h));
       t->w = w;
       t->h = h;
-      t->pixels.resize(size_t(w) * size_t(h));
+      if (!t->pixels.reserve(size_t(w) * size_t(h))) {
+        delete t;
+        return nullptr;
+      }
       for (int y = 0; y < h; ++y)
         std::memcpy(t->pixels.data() + size_t(y) * size_t(w),
                     static_cast<const uint8_t*>(argb) + size_t(y) * size_t(pitch), size_t(w) * 4);
@@ -317,6 +323,11 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->view = getViewTransform();
   impl_->own = impl_->surface != nullptr;
   impl_->spare.reserve(Impl::kSpareCount + 1);
+  // Room for a busy frame's batches from the start, so they do not grow during play.
+  impl_->vertices.reserve(2048);
+  impl_->indices.reserve(3072);
+  impl_->callVertices.reserve(256);
+  impl_->callIndices.reserve(384);
   const Uint32 white = 0xFFFFFFFFu;
   impl_->white = impl_->makeHandle(1, 1, &white, 4);
   if (impl_->white) {
@@ -337,7 +348,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+  if (impl->targetPixels.reserve(size_t(width) * size_t(height), 2048))
+    impl->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl->targetPixels.data(), width, height,
+                                                       32, width * 4, kPixelFormat);
   if (!impl->surface) {
     log("SdlRenderer: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
     return nullptr;

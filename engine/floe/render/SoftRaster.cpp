@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -380,6 +381,29 @@ void fill(const Target& target, uint32_t argb) {
     uint32_t* d = target.pixels + size_t(row) * size_t(target.stride);
     std::fill(d, d + target.width, argb);
   }
+}
+
+bool PixelStore::reserve(size_t pixels, size_t offset) {
+  if (pixels <= capacity_ && data_) return true;
+  release();
+  const size_t bytes = pixels * 4;
+  // Pages for large pictures; small ones are never copied in long rows.
+  const size_t align = bytes >= (64u << 10) ? 4096 : 64;
+  offset = align == 4096 ? (offset + 63) / 64 * 64 : 0;
+  base_ = ::operator new(bytes + offset, std::align_val_t(align), std::nothrow);
+  if (!base_) return false;
+  std::memset(base_, 0, bytes + offset);
+  align_ = align;
+  data_ = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(base_) + offset);
+  capacity_ = pixels;
+  return true;
+}
+
+void PixelStore::release() {
+  if (base_) ::operator delete(base_, std::align_val_t(align_));
+  base_ = nullptr;
+  data_ = nullptr;
+  capacity_ = 0;
 }
 
 }  // namespace soft

@@ -10,6 +10,7 @@
 // centre, with texture coordinates stepped in fixed point along each row. A row that walks the
 // picture one texel per pixel is drawn as a straight copy (memcpy when not blended).
 // No allocation, no locking: the caller owns both buffers.
+#include <cstddef>
 #include <cstdint>
 
 namespace floe {
@@ -50,6 +51,32 @@ void drawPixels(const Target& target, int x, int y, const uint32_t* pixels, int 
 
 // Every pixel set to `argb` (already premultiplied).
 void fill(const Target& target, uint32_t argb);
+
+// Storage for pictures and targets. Large ones start on a page boundary, plus `offset` bytes:
+// the target is placed half a page on, so that a row copied or blended between a picture and
+// the target never has source and destination at nearly the same offset within a page (the
+// processor then takes each load to wait for the stores just made, and full-width copies run
+// several times slower, depending on where the allocator happened to put the two).
+class PixelStore {
+ public:
+  PixelStore() = default;
+  ~PixelStore() { release(); }
+  PixelStore(const PixelStore&) = delete;
+  PixelStore& operator=(const PixelStore&) = delete;
+
+  uint32_t* data() const { return data_; }
+  size_t capacity() const { return capacity_; }  // pixels
+  // Room for `pixels` pixels, zeroed when new; what was there is not kept when it grows.
+  // False when out of memory (the store is then empty).
+  bool reserve(size_t pixels, size_t offset = 0);
+
+ private:
+  void release();
+  void* base_ = nullptr;
+  size_t align_ = 0;
+  uint32_t* data_ = nullptr;
+  size_t capacity_ = 0;
+};
 
 }  // namespace soft
 }  // namespace floe
