@@ -1,5 +1,5 @@
 // The off-screen target's rasteriser on its own: blending arithmetic, in rows long enough for
-// its four-pixel path and short ones for the pixel-by-pixel tail.
+// its eight- and four-pixel paths and short ones for the pixel-by-pixel tail.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,7 +25,7 @@ uint32_t over(uint32_t s, uint32_t d) {
 }
 
 TEST(SoftRasterTest, SourceOverMatchesRoundedDownArithmeticForEveryAlpha) {
-  for (int length : {1, 3, 4, 7, 64}) {
+  for (int length : {1, 3, 4, 7, 12, 19, 64}) {
     std::vector<uint32_t> src, dst, expected;
     for (uint32_t a = 0; a < 256; ++a) {
       for (int k = 0; k < length; ++k) {

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FLOE_SOFT_AVX2 1
+#endif
 
 namespace floe {
 namespace soft {
@@ -93,6 +97,46 @@ inline void blendAlpha4(uint32_t* d, __m128i s) {
 }
 #endif
 
+#if defined(FLOE_SOFT_AVX2)
+// The same on eight pixels at a time, on processors that have AVX2 (chosen when running).
+__attribute__((target("avx2"))) inline __m256i blendHalf8(__m256i s16, __m256i d16) {
+  const __m256i alphaLanes =
+      _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i full = _mm256_set1_epi16(255), one = _mm256_set1_epi16(1);
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m256i sm =
+      _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, full));
+  __m256i x = _mm256_mullo_epi16(s16, sm);
+  __m256i y = _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a));
+  x = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+  y = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(y, one), _mm256_srli_epi16(y, 8)), 8);
+  return _mm256_add_epi16(x, y);
+}
+
+// Source over for the first n - n % 8 pixels of a row; returns how many it drew.
+__attribute__((target("avx2"))) int blendRow8(uint32_t* d, const uint32_t* s, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i alpha = _mm256_srli_epi32(sv, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+      continue;
+    }
+    if (_mm256_testz_si256(alpha, alpha)) continue;
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = blendHalf8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+    const __m256i hi = blendHalf8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // A row of pixels taken one for one.
 template <Blend B, bool Tinted>
 void spanCopy(uint32_t* d, const uint32_t* s, int n, Tint t) {
@@ -102,6 +146,9 @@ void spanCopy(uint32_t* d, const uint32_t* s, int n, Tint t) {
 #if defined(__SSE2__)
     if constexpr (B == Blend::Alpha) {
       int i = 0;
+#if defined(FLOE_SOFT_AVX2)
+      if (!Tinted && kHasAvx2) i = blendRow8(d, s, n);
+#endif
       for (; i + 4 <= n; i += 4) {
         if constexpr (Tinted) {
           alignas(16) uint32_t q[4] = {modulate(s[i], t), modulate(s[i + 1], t),
