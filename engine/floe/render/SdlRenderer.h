@@ -4,7 +4,7 @@
 //   - a window (hardware renderer, or SDL's software renderer on request);
 //   - an off-screen software surface of any size: headless, needs no video driver at all, and
 //     draws the same pixels on every machine. Its batches are drawn by the own rasteriser
-//     (SoftRaster: row copies, turned quads, source over four pixels at a time) straight into
+//     (SoftRaster: row copies, turned quads, source over several pixels at a time) straight into
 //     the surface; SDL only stretches regions drawn scaled with linear filtering there.
 // Design space maps to the target as the Director says (visible origin, scale, policy; the
 // Director's frame size is taken to be the target's size), unless an explicit view is set.
