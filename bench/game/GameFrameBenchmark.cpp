@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "GameRound.h"
 #include "floe/core/Director.h"
+#include "floe/render/Image.h"
 #include "floe/render/SdlRenderer.h"
 
 namespace {
@@ -59,6 +61,16 @@ void busyChainFrames(benchmark::State& state, bool render) {
     state.SetIterationTime(seconds);
     frameMs.push_back(seconds * 1e3);
     ++frameInRound;
+    // FLOE_BENCH_SHOT=file.png keeps the picture of the first round's middle frame, to look at
+    // what is being measured.
+    static const char* shot = std::getenv("FLOE_BENCH_SHOT");
+    if (render && shot && frameMs.size() == bench::GameRound::kBusyFrames / 2) {
+      floe::Image* image = renderer->newImage();
+      if (image) {
+        image->saveToFile(shot);
+        image->release();
+      }
+    }
   }
   if (fewestFlying < bench::GameRound::kFirstWave) {
     state.SkipWithError("the chain did not keep 20 blocks flying in every measured frame");

@@ -509,3 +509,122 @@ TEST(RenderStretchTest, LinearlyStretchedPicturesDrawTheSamePixelsEveryFrame) {
     EXPECT_EQ(hd.stats().textureUploads, frame == 2 ? 3u : 0u) << "frame " << frame;
   }
 }
+
+namespace {
+
+// Every texel its own colour, so a texel off anywhere shows.
+floe::Texture2D* distinctTexels(int w, int h) {
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      p[0] = uint8_t(20 + x * 10);
+      p[1] = uint8_t(20 + y * 10);
+      p[2] = uint8_t((x * 7 + y * 13) % 256);
+      p[3] = 255;
+    }
+  }
+  return floe::Texture2D::createWithData(px.data(), w, h);
+}
+
+struct TurnCase {
+  const char* what;
+  float degrees;
+  float scale;
+  bool exact;  // corners on whole pixels: every pixel shows the texel under its centre
+};
+
+class TurnedQuadTest : public ::testing::TestWithParam<TurnCase> {};
+
+// A turned (and scaled) picture with nearest texels: each pixel shows the texel under its
+// centre; turned by quarter turns onto whole pixels exactly, otherwise at most a texel off
+// right at a texel boundary. Nothing outside the quad is touched.
+TEST_P(TurnedQuadTest, PixelsShowTheTexelUnderTheirCentre) {
+  const TurnCase& c = GetParam();
+  HeadlessDirector hd(640, 1136);
+  const int w = 16, h = 12;
+  floe::Texture2D* texture = distinctTexels(w, h);
+  texture->setAliasTexParameters();
+  auto* sprite = floe::Sprite::createWithTexture(texture);
+  sprite->setPosition(Vec2(200.f, 300.f));
+  sprite->setRotation(c.degrees);
+  sprite->setScale(c.scale);
+  hd.scene()->addChild(sprite);
+  const floe::Image* img = hd.draw();
+  const std::vector<uint8_t>& px = texture->getPixels();
+  auto texel = [&](int x, int y) {
+    const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    return Color4B(p[0], p[1], p[2], p[3]);
+  };
+  const floe::AffineTransform toLocal = sprite->getWorldToNodeTransform();
+  const float edge = c.exact ? 0.f : 1.f;  // pixels this close to an edge are not judged
+  int inside = 0, exact = 0, fartherOff = 0, outsideTouched = 0;
+  for (int y = 1136 - 360; y < 1136 - 240; ++y) {
+    for (int x = 140; x < 260; ++x) {
+      const Vec2 l = toLocal.apply(Vec2(x + 0.5f, 1136.f - (y + 0.5f)));
+      const float margin = std::min({l.x, w - l.x, l.y, h - l.y}) * c.scale;
+      const Color4B got = pixel(img, x, y);
+      if (margin < -edge) {
+        if (got != kBlack) ++outsideTouched;
+        continue;
+      }
+      if (margin <= edge) continue;
+      ++inside;
+      const int tx = int(std::floor(l.x)), ty = int(std::floor(float(h) - l.y));
+      if (got == texel(tx, ty)) {
+        ++exact;
+        continue;
+      }
+      bool neighbour = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          neighbour = neighbour || (tx + dx >= 0 && tx + dx < w && ty + dy >= 0 && ty + dy < h &&
+                                    got == texel(tx + dx, ty + dy));
+      if (!neighbour) ++fartherOff;
+    }
+  }
+  EXPECT_GT(inside, int(w * h * c.scale * c.scale) / 2);
+  EXPECT_EQ(outsideTouched, 0);
+  EXPECT_EQ(fartherOff, 0);
+  if (c.exact) {
+    EXPECT_EQ(exact, inside);
+  } else {
+    EXPECT_GE(exact, inside * 97 / 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnedQuadTest,
+    ::testing::Values(TurnCase{"quarter", 90.f, 1.f, true}, TurnCase{"half", 180.f, 1.f, true},
+                      TurnCase{"half_doubled", 180.f, 2.f, true},
+                      TurnCase{"three_quarters_doubled", 270.f, 2.f, true},
+                      TurnCase{"thirty", 30.f, 1.f, false},
+                      TurnCase{"thirty_enlarged", 30.f, 3.5f, false},
+                      TurnCase{"minus_seventy_reduced", -70.f, 0.8f, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A faded picture turned at an odd angle is blended once at every pixel: the two triangles of
+// the quad neither overlap nor leave a gap along their shared edge.
+TEST(TurnedQuadTest, FadedQuadBlendsEachPixelOnce) {
+  HeadlessDirector hd(640, 1136);
+  auto* sprite = floe::Sprite::createWithTexture(floe_test::solidTexture(60, 40, kWhite));
+  sprite->setPosition(Vec2(200.f, 300.f));
+  sprite->setRotation(33.f);
+  sprite->setOpacity(128);
+  hd.scene()->addChild(sprite);
+  const floe::Image* img = hd.draw();
+  const floe::AffineTransform toLocal = sprite->getWorldToNodeTransform();
+  int inside = 0, wrong = 0;
+  for (int y = 1136 - 350; y < 1136 - 250; ++y) {
+    for (int x = 150; x < 250; ++x) {
+      const Vec2 l = toLocal.apply(Vec2(x + 0.5f, 1136.f - (y + 0.5f)));
+      if (std::min({l.x, 60.f - l.x, l.y, 40.f - l.y}) <= 0.5f) continue;
+      ++inside;
+      if (!near(pixel(img, x, y), Color4B(128, 128, 128, 255), 1)) ++wrong;
+    }
+  }
+  EXPECT_GT(inside, 2000);
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace

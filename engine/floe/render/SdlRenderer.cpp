@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
 #include "floe/render/Image.h"
+#include "floe/render/SoftRaster.h"
 #include "floe/render/Texture2D.h"
 
 namespace floe {
@@ -115,6 +117,31 @@ constexpr size_t kStretchBudget = 24u << 20;
 constexpr int kStretchFramesBeforeCopy = 2;
 constexpr uint64_t kStretchIdleFrames = 120;
 
+// A picture as the own rasteriser holds it (off-screen target): ARGB8888, straight alpha, and
+// an SDL surface over the same pixels for SDL's linear stretch.
+struct SoftTexture {
+  int w = 0, h = 0;
+  soft::PixelStore pixels;
+  SDL_Surface* surface = nullptr;
+  ~SoftTexture() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+  soft::Picture picture() const { return soft::Picture{pixels.data(), w, h}; }
+  size_t bytes() const { return pixels.capacity() * 4; }
+};
+
+soft::Blend toSoft(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Additive:
+      return soft::Blend::Additive;
+    case BlendMode::None:
+      return soft::Blend::None;
+    case BlendMode::Alpha:
+    default:
+      return soft::Blend::Alpha;
+  }
+}
+
 SDL_BlendMode toSDL(BlendMode mode) {
   switch (mode) {
     case BlendMode::Additive:
@@ -131,6 +158,8 @@ SDL_BlendMode toSDL(BlendMode mode) {
 struct SdlRenderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
+  // The off-screen target's pixels (the surface is made over them).
+  soft::PixelStore targetPixels;
   SDL_Renderer* renderer = nullptr;
   bool ownsVideo = false;
 
@@ -142,14 +171,95 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   Texture2D* batchTexture = nullptr;
-  SDL_Texture* batchHandle = nullptr;
+  void* batchHandle = nullptr;
   BlendMode batchMode = BlendMode::Alpha;
 
   // Plain coloured geometry is drawn with one white texel: SDL's software path blends
   // untextured triangles less exactly than textured ones.
-  SDL_Texture* white = nullptr;
+  void* white = nullptr;
 
   bool software = false;
+  // An off-screen target is drawn by the own rasteriser (SoftRaster) straight into `surface`;
+  // handles are then SoftTextures. SDL's renderer on it only reads the pixels back.
+  bool own = false;
+  // Where a region stretched with linear filtering is stretched before it is blended (own
+  // rasteriser; grown as needed, reused).
+  SDL_Surface* stretchScratch = nullptr;
+
+  // Released SoftTextures kept with their storage for the next uploads (a label drawn anew
+  // with text of the same size releases one and uploads one), newest last.
+  std::vector<SoftTexture*> spare;
+  size_t spareBytes = 0;
+  static constexpr size_t kSpareCount = 8;
+  static constexpr size_t kSpareBytes = 4u << 20;
+
+  // The smallest spare that holds `pixels` without growing, taken out of the list, or a new one.
+  SoftTexture* takeSpare(size_t pixels) {
+    size_t best = spare.size();
+    for (size_t i = 0; i < spare.size(); ++i) {
+      const size_t c = spare[i]->pixels.capacity();
+      if (c >= pixels && (best == spare.size() || c < spare[best]->pixels.capacity())) best = i;
+    }
+    if (best == spare.size()) return new SoftTexture();
+    SoftTexture* t = spare[best];
+    spareBytes -= t->bytes();
+    spare.erase(spare.begin() + std::ptrdiff_t(best));
+    return t;
+  }
+  void keepSpare(SoftTexture* t) {
+    if (t->surface) SDL_FreeSurface(t->surface);
+    t->surface = nullptr;
+    const size_t bytes = t->bytes();
+    if (bytes > kSpareBytes) {
+      delete t;
+      return;
+    }
+    spare.push_back(t);
+    spareBytes += bytes;
+    while (spare.size() > kSpareCount || spareBytes > kSpareBytes) {
+      spareBytes -= spare.front()->bytes();
+      delete spare.front();
+      spare.erase(spare.begin());
+    }
+  }
+
+  // A picture in the renderer's layout (ARGB8888 rows `pitch` bytes apart) as a handle: an SDL
+  // texture, or a SoftTexture for the own rasteriser. Null when that fails.
+  void* makeHandle(int w, int h, const void* argb, int pitch) {
+    if (own) {
+      SoftTexture* t = takeSpare(size_t(w) * size_t(h));
+      t->w = w;
+      t->h = h;
+      if (!t->pixels.reserve(size_t(w) * size_t(h))) {
+        delete t;
+        return nullptr;
+      }
+      for (int y = 0; y < h; ++y)
+        std::memcpy(t->pixels.data() + size_t(y) * size_t(w),
+                    static_cast<const uint8_t*>(argb) + size_t(y) * size_t(pitch), size_t(w) * 4);
+      t->surface = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels.data(), w, h, 32, w * 4, kPixelFormat);
+      if (!t->surface) {
+        keepSpare(t);
+        return nullptr;
+      }
+      return t;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    if (SDL_UpdateTexture(t, nullptr, argb, pitch) != 0) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    return t;
+  }
+  void destroyHandle(void* handle) {
+    if (!handle || handle == kFailedUpload) return;
+    if (own) {
+      keepSpare(static_cast<SoftTexture*>(handle));
+    } else {
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    }
+  }
 
   std::unordered_set<Texture2D*> uploaded;
   std::vector<uint8_t> convertBuffer;
@@ -178,7 +288,7 @@ struct SdlRenderer::Impl {
       return h;
     }
   };
-  std::unordered_map<UprightKey, SDL_Texture*, UprightHash> upright;
+  std::unordered_map<UprightKey, void*, UprightHash> upright;
 
   // Stretched copies (software renderer only) of texture regions drawn scaled with linear
   // filtering, by texture, source rectangle and size on screen. For such a copy SDL stretches the
@@ -199,7 +309,7 @@ struct SdlRenderer::Impl {
     }
   };
   struct Stretch {
-    SDL_Texture* copy = nullptr;
+    void* copy = nullptr;
     uint64_t lastFrame = 0;
     int framesInARow = 0;
     size_t bytes = 0;
@@ -211,12 +321,18 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->view = getViewTransform();
-  impl_->white =
-      SDL_CreateTexture(impl_->renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  impl_->own = impl_->surface != nullptr;
+  impl_->spare.reserve(Impl::kSpareCount + 1);
+  // Room for a busy frame's batches from the start, so they do not grow during play.
+  impl_->vertices.reserve(2048);
+  impl_->indices.reserve(3072);
+  impl_->callVertices.reserve(256);
+  impl_->callIndices.reserve(384);
+  const Uint32 white = 0xFFFFFFFFu;
+  impl_->white = impl_->makeHandle(1, 1, &white, 4);
   if (impl_->white) {
-    const Uint32 white = 0xFFFFFFFFu;
-    SDL_UpdateTexture(impl_->white, nullptr, &white, 4);
-    SDL_SetTextureScaleMode(impl_->white, SDL_ScaleModeNearest);
+    if (!impl_->own)
+      SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(impl_->white), SDL_ScaleModeNearest);
   } else {
     log("SdlRenderer: cannot make the white texel: %s", SDL_GetError());
   }
@@ -232,7 +348,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+  if (impl->targetPixels.reserve(size_t(width) * size_t(height), 2048))
+    impl->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl->targetPixels.data(), width, height,
+                                                       32, width * 4, kPixelFormat);
   if (!impl->surface) {
     log("SdlRenderer: cannot make a %d x %d surface: %s", width, height, SDL_GetError());
     return nullptr;
@@ -292,9 +410,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
 }
 
 SdlRenderer::~SdlRenderer() {
-  // SDL frees its textures with the renderer; the textures must forget them.
-  for (Texture2D* t : impl_->uploaded) t->forgetRenderer(this);
-  impl_->uploaded.clear();
+  // SDL frees its textures with the renderer (the own rasteriser's are freed here); the
+  // textures must forget them.
+  Impl& m = *impl_;
+  for (Texture2D* t : m.uploaded) {
+    if (m.own) m.destroyHandle(t->getRendererHandle(this));
+    t->forgetRenderer(this);
+  }
+  m.uploaded.clear();
+  if (m.own) {
+    for (auto& u : m.upright) m.destroyHandle(u.second);
+    for (auto& s : m.stretched) m.destroyHandle(s.second.copy);
+    m.destroyHandle(m.white);
+  }
+  for (SoftTexture* t : m.spare) delete t;
+  m.spare.clear();
+  if (m.stretchScratch) SDL_FreeSurface(m.stretchScratch);
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->surface) SDL_FreeSurface(impl_->surface);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -358,6 +489,14 @@ void SdlRenderer::beginFrame(const Color4B& c) {
   impl_->batchTexture = nullptr;
   impl_->batchHandle = nullptr;
   impl_->view = getViewTransform();
+  if (impl_->own) {
+    SDL_Surface* s = impl_->surface;
+    const uint32_t a = c.a;
+    soft::fill(soft::Target{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4},
+               (a << 24) | (uint32_t(c.r) * a / 255u << 16) | (uint32_t(c.g) * a / 255u << 8) |
+                   (uint32_t(c.b) * a / 255u));
+    return;
+  }
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   // The target holds premultiplied colour.
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
@@ -377,23 +516,17 @@ void SdlRenderer::endFrame() {
 
 void* SdlRenderer::uploadTexture(Texture2D* texture) {
   const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
   void* handle = kFailedUpload;
-  if (!t) {
+  impl_->convertBuffer.resize(size_t(w) * size_t(h) * 4);
+  void* t = nullptr;
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(), w * 4,
+                        kPixelFormat, impl_->convertBuffer.data(), w * 4) != 0 ||
+      !(t = impl_->makeHandle(w, h, impl_->convertBuffer.data(), w * 4))) {
     log("SdlRenderer: cannot upload a %d x %d texture (%s): %s", w, h,
         texture->getPath().c_str(), SDL_GetError());
   } else {
-    impl_->convertBuffer.resize(size_t(w) * size_t(h) * 4);
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(), w * 4,
-                          kPixelFormat, impl_->convertBuffer.data(), w * 4) != 0 ||
-        SDL_UpdateTexture(t, nullptr, impl_->convertBuffer.data(), w * 4) != 0) {
-      log("SdlRenderer: cannot fill a texture (%s): %s", texture->getPath().c_str(),
-          SDL_GetError());
-      SDL_DestroyTexture(t);
-    } else {
-      handle = t;
-      ++stats_.textureUploads;
-    }
+    handle = t;
+    ++stats_.textureUploads;
   }
   texture->setRendererHandle(this, handle);
   impl_->uploaded.insert(texture);
@@ -404,10 +537,10 @@ void SdlRenderer::releaseTextureHandle(Texture2D* texture, void* handle) {
   // The batch may still refer to it.
   if (texture == impl_->batchTexture) flush();
   impl_->uploaded.erase(texture);
-  if (handle && handle != kFailedUpload) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+  impl_->destroyHandle(handle);
   for (auto it = impl_->upright.begin(); it != impl_->upright.end();) {
     if (it->first.texture == texture) {
-      SDL_DestroyTexture(it->second);
+      impl_->destroyHandle(it->second);
       it = impl_->upright.erase(it);
     } else {
       ++it;
@@ -415,7 +548,7 @@ void SdlRenderer::releaseTextureHandle(Texture2D* texture, void* handle) {
   }
   for (auto it = impl_->stretched.begin(); it != impl_->stretched.end();) {
     if (it->first.texture == texture) {
-      if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+      impl_->destroyHandle(it->second.copy);
       impl_->stretchedBytes -= it->second.bytes;
       it = impl_->stretched.erase(it);
     } else {
@@ -428,7 +561,7 @@ void SdlRenderer::dropIdleStretches() {
   Impl& m = *impl_;
   for (auto it = m.stretched.begin(); it != m.stretched.end();) {
     if (m.frame - it->second.lastFrame > kStretchIdleFrames) {
-      if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+      m.destroyHandle(it->second.copy);
       m.stretchedBytes -= it->second.bytes;
       it = m.stretched.erase(it);
     } else {
@@ -451,12 +584,12 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size
       return;
     }
   }
-  SDL_Texture* handle = m.white;
+  void* handle = m.white;
   if (texture) {
     void* h = texture->getRendererHandle(this);
     if (!h) h = uploadTexture(texture);
     if (h == kFailedUpload) return;
-    handle = static_cast<SDL_Texture*>(h);
+    handle = h;
   }
   if (!handle) return;
 
@@ -495,7 +628,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size
   const bool stretchable = texture && texture->isAntiAlias();
   for (size_t t = 0; t + 6 <= m.callIndices.size(); t += 6) {
     const bool turned = nextTurned < m.turned.size() && m.turned[nextTurned] == t;
-    SDL_Texture* copy = nullptr;
+    void* copy = nullptr;
     if (turned) {
       ++nextTurned;
     } else if (!stretchable || !(copy = stretchedCopy(texture, &m.callIndices[t]))) {
@@ -516,7 +649,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size
                   m.callIndices.data() + start, m.callIndices.size() - start);
 }
 
-void SdlRenderer::appendToBatch(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+void SdlRenderer::appendToBatch(Texture2D* texture, void* handle, BlendMode mode,
                                 const SDL_Vertex* vertices, size_t vertexCount,
                                 const int* indices, size_t indexCount) {
   Impl& m = *impl_;
@@ -531,7 +664,7 @@ void SdlRenderer::appendToBatch(Texture2D* texture, SDL_Texture* handle, BlendMo
   for (size_t i = 0; i < indexCount; ++i) m.indices.push_back(base + indices[i]);
 }
 
-void SdlRenderer::drawTurnedRectangle(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+void SdlRenderer::drawTurnedRectangle(Texture2D* texture, void* handle, BlendMode mode,
                                       const int* pair) {
   Impl& m = *impl_;
   // The four corners on screen.
@@ -551,7 +684,7 @@ void SdlRenderer::drawTurnedRectangle(Texture2D* texture, SDL_Texture* handle, B
     (top ? (left ? tl : tr) : (left ? bl : br)) = &c;
   }
   const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-  SDL_Texture* upright = nullptr;
+  void* upright = nullptr;
   if (tl && tr && br && bl) {
     // Texel positions of the corners; a region not on whole texels keeps SDL's rasteriser.
     float c[6] = {tl->tex_coord.x * tw, tl->tex_coord.y * th, tr->tex_coord.x * tw,
@@ -631,7 +764,7 @@ bool copiedRectangle(const std::vector<SDL_Vertex>& v, const int* pair, int corn
 
 }  // namespace
 
-SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, const int* pair) {
+void* SdlRenderer::stretchedCopy(Texture2D* texture, const int* pair) {
   Impl& m = *impl_;
   int corners[4];
   if (!copiedRectangle(m.callVertices, pair, corners)) return nullptr;
@@ -676,14 +809,9 @@ SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, const int* pair) {
   SDL_Surface* source =
       SDL_CreateRGBSurfaceWithFormatFrom(m.convertBuffer.data(), tw, th, 32, tw * 4, kPixelFormat);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, kPixelFormat);
-  SDL_Texture* copy = nullptr;
-  if (source && out && SDL_SoftStretchLinear(source, &s, out, nullptr) == 0) {
-    copy = SDL_CreateTexture(m.renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, dw, dh);
-    if (copy && SDL_UpdateTexture(copy, nullptr, out->pixels, out->pitch) != 0) {
-      SDL_DestroyTexture(copy);
-      copy = nullptr;
-    }
-  }
+  void* copy = nullptr;
+  if (source && out && SDL_SoftStretchLinear(source, &s, out, nullptr) == 0)
+    copy = m.makeHandle(dw, dh, out->pixels, out->pitch);
   if (out) SDL_FreeSurface(out);
   if (source) SDL_FreeSurface(source);
   if (!copy) return nullptr;
@@ -694,7 +822,7 @@ SDL_Texture* SdlRenderer::stretchedCopy(Texture2D* texture, const int* pair) {
   return copy;
 }
 
-void SdlRenderer::drawStretchedCopy(Texture2D* texture, SDL_Texture* copy, BlendMode mode,
+void SdlRenderer::drawStretchedCopy(Texture2D* texture, void* copy, BlendMode mode,
                                     const int* pair) {
   Impl& m = *impl_;
   int corners[4];
@@ -709,7 +837,7 @@ void SdlRenderer::drawStretchedCopy(Texture2D* texture, SDL_Texture* copy, Blend
   appendToBatch(texture, copy, mode, quad, 4, kQuad, 6);
 }
 
-SDL_Texture* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
+void* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
   Impl& m = *impl_;
   Impl::UprightKey key{texture, {}};
   std::copy_n(c, 6, key.c);
@@ -736,15 +864,12 @@ SDL_Texture* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
                   px.data() + (size_t(y) * size_t(w) + size_t(x)) * 4);
     }
   }
-  SDL_Texture* t = SDL_CreateTexture(m.renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return nullptr;
   m.convertBuffer.resize(px.size());
+  void* t = nullptr;
   if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4, kPixelFormat,
                         m.convertBuffer.data(), w * 4) != 0 ||
-      SDL_UpdateTexture(t, nullptr, m.convertBuffer.data(), w * 4) != 0) {
-    SDL_DestroyTexture(t);
+      !(t = m.makeHandle(w, h, m.convertBuffer.data(), w * 4)))
     return nullptr;
-  }
   ++stats_.textureUploads;
   m.upright.emplace(key, t);
   return t;
@@ -753,18 +878,26 @@ SDL_Texture* SdlRenderer::uprightCopy(Texture2D* texture, const int* c) {
 void SdlRenderer::flush() {
   Impl& m = *impl_;
   if (m.indices.empty()) return;
+  if (m.own) {
+    drawBatchOwn();
+    ++stats_.drawCalls;
+    m.vertices.clear();
+    m.indices.clear();
+    return;
+  }
+  SDL_Texture* handle = static_cast<SDL_Texture*>(m.batchHandle);
   const SDL_BlendMode blend = toSDL(m.batchMode);
-  if (m.batchHandle) {
-    SDL_SetTextureBlendMode(m.batchHandle, blend);
+  if (handle) {
+    SDL_SetTextureBlendMode(handle, blend);
     if (m.batchTexture) {
-      SDL_SetTextureScaleMode(m.batchHandle, m.batchTexture->isAntiAlias()
+      SDL_SetTextureScaleMode(handle, m.batchTexture->isAntiAlias()
                                                  ? SDL_ScaleModeLinear
                                                  : SDL_ScaleModeNearest);
     }
   } else {
     SDL_SetRenderDrawBlendMode(m.renderer, blend);
   }
-  if (SDL_RenderGeometry(m.renderer, m.batchHandle, m.vertices.data(), int(m.vertices.size()),
+  if (SDL_RenderGeometry(m.renderer, handle, m.vertices.data(), int(m.vertices.size()),
                          m.indices.data(), int(m.indices.size())) != 0) {
     log("SdlRenderer: drawing failed: %s", SDL_GetError());
   }
@@ -773,13 +906,89 @@ void SdlRenderer::flush() {
   m.indices.clear();
 }
 
+void SdlRenderer::drawBatchOwn() {
+  Impl& m = *impl_;
+  const auto* tex = static_cast<const SoftTexture*>(m.batchHandle);
+  SDL_Surface* s = m.surface;
+  if (!tex || !s) return;
+  const soft::Target target{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+  const soft::Picture picture = tex->picture();
+  const soft::Blend blend = toSoft(m.batchMode);
+  const bool linear = m.batchTexture && m.batchTexture->isAntiAlias();
+  const size_t triangles = m.indices.size() / 3;
+  for (size_t t = 0; t < triangles; ++t) {
+    const int* tri = &m.indices[t * 3];
+    // A rectangle drawn scaled with linear filtering: stretched the way SDL stretches it (and
+    // as the kept stretched copies are made), then blended.
+    int corners[4];
+    if (t + 1 < triangles && copiedRectangle(m.vertices, tri, corners)) {
+      const SDL_Vertex& tl = m.vertices[size_t(corners[0])];
+      const SDL_Vertex& br = m.vertices[size_t(corners[2])];
+      SDL_Rect src;
+      src.x = int(tl.tex_coord.x * float(tex->w));
+      src.y = int(tl.tex_coord.y * float(tex->h));
+      src.w = int(br.tex_coord.x * float(tex->w) - float(src.x));
+      src.h = int(br.tex_coord.y * float(tex->h) - float(src.y));
+      const int dw = int(br.position.x - tl.position.x), dh = int(br.position.y - tl.position.y);
+      const bool inside = tl.tex_coord.x >= 0.f && tl.tex_coord.y >= 0.f && src.w > 0 &&
+                          src.h > 0 && src.x + src.w <= tex->w && src.y + src.h <= tex->h;
+      if (linear && inside && (src.w != dw || src.h != dh)) {
+        SDL_Surface*& scratch = m.stretchScratch;
+        if (!scratch || scratch->w < dw || scratch->h < dh) {
+          const int sw = std::max(dw, scratch ? scratch->w : 0);
+          const int sh = std::max(dh, scratch ? scratch->h : 0);
+          if (scratch) SDL_FreeSurface(scratch);
+          scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, kPixelFormat);
+        }
+        SDL_Rect dst{0, 0, dw, dh};
+        if (scratch && SDL_SoftStretchLinear(tex->surface, &src, scratch, &dst) == 0) {
+          const SDL_Color& c = tl.color;
+          soft::drawPixels(target, int(tl.position.x), int(tl.position.y),
+                           static_cast<const uint32_t*>(scratch->pixels), dw, dh,
+                           scratch->pitch / 4, soft::Tint{c.r, c.g, c.b, c.a}, blend);
+        }
+        ++t;
+        continue;
+      }
+      // Drawn one texel a pixel: whole rows copied, without the triangles' set-up. The texel
+      // under each pixel centre, as the triangles would take it.
+      const double u0 = double(tl.tex_coord.x) * tex->w, v0 = double(tl.tex_coord.y) * tex->h;
+      const double u1 = double(br.tex_coord.x) * tex->w, v1 = double(br.tex_coord.y) * tex->h;
+      if (std::fabs(u1 - u0 - dw) < 1e-3 && std::fabs(v1 - v0 - dh) < 1e-3) {
+        const int sx = int(std::floor(u0 + 0.5)), sy = int(std::floor(v0 + 0.5));
+        if (sx >= 0 && sy >= 0 && sx + dw <= tex->w && sy + dh <= tex->h) {
+          const SDL_Color& c = tl.color;
+          soft::drawPixels(target, int(tl.position.x), int(tl.position.y),
+                           tex->pixels.data() + size_t(sy) * size_t(tex->w) + size_t(sx), dw, dh,
+                           tex->w, soft::Tint{c.r, c.g, c.b, c.a}, blend);
+          ++t;
+          continue;
+        }
+      }
+    }
+    soft::Corner c[3];
+    for (int i = 0; i < 3; ++i) {
+      const SDL_Vertex& v = m.vertices[size_t(tri[i])];
+      c[i].x = v.position.x;
+      c[i].y = v.position.y;
+      c[i].u = v.tex_coord.x;
+      c[i].v = v.tex_coord.y;
+      c[i].tint = soft::Tint{v.color.r, v.color.g, v.color.b, v.color.a};
+    }
+    soft::drawTriangle(target, picture, c, blend);
+  }
+}
+
 Image* SdlRenderer::newImage() {
   flush();
   const int w = getTargetWidth(), h = getTargetHeight();
   if (w <= 0 || h <= 0) return nullptr;
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) !=
-      0) {
+  SDL_Surface* s = impl_->own ? impl_->surface : nullptr;
+  if (s ? SDL_ConvertPixels(w, h, kPixelFormat, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                            px.data(), w * 4) != 0
+        : SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(),
+                               w * 4) != 0) {
     log("SdlRenderer: cannot read the target's pixels: %s", SDL_GetError());
     return nullptr;
   }

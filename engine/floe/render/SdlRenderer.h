@@ -3,7 +3,9 @@
 // texture and blend mode stay the same. Two kinds of target:
 //   - a window (hardware renderer, or SDL's software renderer on request);
 //   - an off-screen software surface of any size: headless, needs no video driver at all, and
-//     draws the same pixels on every machine.
+//     draws the same pixels on every machine. Its batches are drawn by the own rasteriser
+//     (SoftRaster: row copies, turned quads, source over several pixels at a time) straight into
+//     the surface; SDL only stretches regions drawn scaled with linear filtering there.
 // Design space maps to the target as the Director says (visible origin, scale, policy; the
 // Director's frame size is taken to be the target's size), unless an explicit view is set.
 // The target holds premultiplied colour, so readPixels() gives a premultiplied image.
@@ -64,7 +66,7 @@ class SdlRenderer : public Renderer {
   void drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                      const int* indices, size_t indexCount, BlendMode mode) override;
   void releaseTextureHandle(Texture2D* texture, void* handle) override;
-  // Hands the collected batch to SDL.
+  // Draws the collected batch (through SDL, or the own rasteriser on an off-screen target).
   void flush();
 
   // The target's pixels as an autoreleased RGBA image (premultiplied), or null.
@@ -76,18 +78,19 @@ class SdlRenderer : public Renderer {
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);
   void* uploadTexture(Texture2D* texture);
-  void appendToBatch(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+  void appendToBatch(Texture2D* texture, void* handle, BlendMode mode,
                      const SDL_Vertex* vertices, size_t vertexCount, const int* indices,
                      size_t indexCount);
-  void drawTurnedRectangle(Texture2D* texture, SDL_Texture* handle, BlendMode mode,
+  void drawTurnedRectangle(Texture2D* texture, void* handle, BlendMode mode,
                            const int* pair);
   // `corners`: texels of the region's top-left, top-right and bottom-left corners on screen.
-  SDL_Texture* uprightCopy(Texture2D* texture, const int* corners);
+  void* uprightCopy(Texture2D* texture, const int* corners);
   // The kept stretched copy for a pair of triangles SDL would copy scaled with linear
   // filtering, or null (not such a pair, or not kept yet); and the pair drawn from it.
-  SDL_Texture* stretchedCopy(Texture2D* texture, const int* pair);
-  void drawStretchedCopy(Texture2D* texture, SDL_Texture* copy, BlendMode mode, const int* pair);
+  void* stretchedCopy(Texture2D* texture, const int* pair);
+  void drawStretchedCopy(Texture2D* texture, void* copy, BlendMode mode, const int* pair);
   void dropIdleStretches();
+  void drawBatchOwn();
 
   std::unique_ptr<Impl> impl_;
 };

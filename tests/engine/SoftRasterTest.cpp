@@ -1,0 +1,70 @@
+// The off-screen target's rasteriser on its own: blending arithmetic, in rows long enough for
+// its eight- and four-pixel paths and short ones for the pixel-by-pixel tail.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "floe/render/SoftRaster.h"
+
+namespace {
+
+using floe::soft::Blend;
+
+uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Source over a premultiplied target, from a straight source: every term rounded down.
+uint32_t over(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24, inv = 255 - a;
+  auto ch = [&](int shift) {
+    const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+    return shift == 24 ? a + dc * inv / 255 : sc * a / 255 + dc * inv / 255;
+  };
+  return (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+TEST(SoftRasterTest, SourceOverMatchesRoundedDownArithmeticForEveryAlpha) {
+  for (int length : {1, 3, 4, 7, 12, 19, 64}) {
+    std::vector<uint32_t> src, dst, expected;
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (int k = 0; k < length; ++k) {
+        const uint32_t s = argb(a, (a * 7 + k * 31) & 255, 255 - a, (k * 53) & 255);
+        const uint32_t da = (a * 3 + k) & 255;
+        // A premultiplied target: no colour above its alpha.
+        const uint32_t d = argb(da, da * 200 / 255, da, da / 3);
+        src.push_back(s);
+        dst.push_back(d);
+        expected.push_back(a == 0 ? d : over(s, d));
+      }
+    }
+    floe::soft::Target target{dst.data(), length, int(dst.size()) / length, length};
+    floe::soft::drawPixels(target, 0, 0, src.data(), length, target.height, length,
+                           floe::soft::Tint(), Blend::Alpha);
+    for (size_t i = 0; i < dst.size(); ++i) {
+      ASSERT_EQ(dst[i], expected[i]) << "row length " << length << ", pixel " << i << std::hex
+                                     << ", source " << src[i];
+    }
+  }
+}
+
+TEST(SoftRasterTest, AdditiveSaturatesAndKeepsTheTargetsAlpha) {
+  std::vector<uint32_t> dst(5, argb(200, 100, 250, 0));
+  const std::vector<uint32_t> src(5, argb(128, 255, 255, 10));
+  floe::soft::Target target{dst.data(), 5, 1, 5};
+  floe::soft::drawPixels(target, 0, 0, src.data(), 5, 1, 5, floe::soft::Tint(), Blend::Additive);
+  for (uint32_t p : dst) EXPECT_EQ(p, argb(200, 228, 255, 5)) << std::hex << p;
+}
+
+// A picture drawn partly off the target lands clipped, the rest of the target untouched.
+TEST(SoftRasterTest, PixelsAreClippedToTheTarget) {
+  std::vector<uint32_t> dst(4 * 3, 0u);
+  const std::vector<uint32_t> src(3 * 3, argb(255, 1, 2, 3));
+  floe::soft::Target target{dst.data(), 4, 3, 4};
+  floe::soft::drawPixels(target, 2, -1, src.data(), 3, 3, 3, floe::soft::Tint(), Blend::None);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(dst[size_t(y * 4 + x)], (x >= 2 && y <= 1) ? argb(255, 1, 2, 3) : 0u) << x << "," << y;
+}
+
+}  // namespace
