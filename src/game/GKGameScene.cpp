@@ -21,6 +21,7 @@
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "shell/GKMainScene.h"
+#include "shell/GKPushMessage.h"
 #include "social/GKChallengeGate.h"
 #include "social/GKMailLayer.h"
 #include "social/GKRankingLayer.h"
@@ -196,33 +197,7 @@ void GKGameScene::onPushReceive(floe::EventCustom* event) {
     floe::log("GKGameScene: push message during play ignored");
     return;
   }
-  auto* holder =
-      event ? dynamic_cast<GKRefValue<floe::Value>*>(static_cast<floe::Ref*>(event->getUserData())) : nullptr;
-  const floe::Value payload = holder ? holder->getRefValue() : floe::Value();
-  if (payload.getType() != floe::Value::Type::MAP) {
-    floe::log("推送,错误的推送信息");
-    return;
-  }
-  const floe::ValueMap& map = payload.asValueMap();
-  auto field = [&map](const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? floe::Value() : it->second;
-  };
-  const floe::Value typeValue = field("type");
-  const std::string type = typeValue.getType() == floe::Value::Type::STRING ? typeValue.asString() : std::string();
-  if (type == "top") {
-    if (!GKIosAndroid::GetInstance()->QBIsRankingOpened()) return;
-    GKGlobal::GetInstance()->setChallengeID(0);
-  } else if (type == "challenge") {
-    GKGlobal::GetInstance()->setChallengeID(field("challengeId").asInt());
-  } else if (type == "tag") {
-    floe::log("推送，本地推送");
-    return;
-  } else {
-    floe::log("推送,错误的推送信息");
-    return;
-  }
-  leaveForMainMenu();
+  if (takePushMessage(event)) leaveForMainMenu();
 }
 
 void GKGameScene::leaveForMainMenu() {

@@ -32,6 +32,7 @@
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
+#include "shell/GKPushMessage.h"
 #include "social/GKChallengeGate.h"
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
@@ -494,34 +495,8 @@ void GKMainScene::publishAChallenge(int userId, const std::string& nickname, con
 }
 
 void GKMainScene::onPushReceive(floe::EventCustom* event) {
-  auto* holder =
-      event ? dynamic_cast<GKRefValue<floe::Value>*>(static_cast<floe::Ref*>(event->getUserData())) : nullptr;
-  const floe::Value payload = holder ? holder->getRefValue() : floe::Value();
-  if (payload.getType() != floe::Value::Type::MAP) {
-    floe::log("推送,错误的推送信息");
-    return;
-  }
-  const floe::ValueMap& map = payload.asValueMap();
-  auto field = [&map](const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? floe::Value() : it->second;
-  };
-  const floe::Value typeValue = field("type");
-  const std::string type = typeValue.getType() == floe::Value::Type::STRING ? typeValue.asString() : std::string();
-  GKGlobal* global = GKGlobal::GetInstance();
-  if (type == "top") {
-    if (!GKIosAndroid::GetInstance()->QBIsRankingOpened()) return;
-    global->setChallengeID(0);
-  } else if (type == "challenge") {
-    global->setChallengeID(field("challengeId").asInt());
-  } else if (type == "tag") {
-    floe::log("推送，本地推送");
-    return;
-  } else {
-    floe::log("推送,错误的推送信息");
-    return;
-  }
-  global->setPushToMain(true);
+  if (!takePushMessage(event)) return;
+  GKGlobal::GetInstance()->setPushToMain(true);
   if (floe::Node* ranking = getChildByName("RankingLayer")) ranking->removeFromParent();
   floe::Scene* next = createScene();
   if (next) {
