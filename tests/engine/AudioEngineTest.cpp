@@ -12,11 +12,13 @@
 #include "floe/platform/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
+#include "support/WorkerFrames.h"
 
 using floe::AudioBackendKind;
 using floe::AudioEngine;
 
 namespace {
+using floe_test::framesUntil;
 
 // The silent backend never reads the files, so any bytes stand in for sounds.
 class SilentAudioTest : public ::testing::Test {
@@ -160,16 +162,6 @@ TEST_F(SilentAudioTest, ChangingTheBackendKeepsTheMusicState) {
 }
 
 // --- SDL2_mixer on the dummy driver, with MP3s made by tools/make_audio_fixtures.sh -----------
-
-bool framesUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    floe::Director::getInstance()->advance(1.0 / 60.0);
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 class MixerAudioTest : public ::testing::Test {
  protected:

@@ -19,11 +19,13 @@
 #include "floe/network/HttpResponse.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
+#include "support/WorkerFrames.h"
 
 using floe::HttpClient;
 using floe::HttpRequest;
 using floe::HttpResponse;
 using floe_test::httpAnswer;
+using floe_test::framesUntil;
 using floe_test::LocalHttpServer;
 
 namespace {
@@ -92,17 +94,6 @@ class HttpClientTest : public ::testing::Test {
     HttpClient::getInstance()->send(request);
     return request;
   }
-
-  // Runs frames until `done`; bounded by wall time, since the answers come from real sockets.
-  static bool framesUntil(const std::function<bool()>& done, int seconds = 15) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      floe::Director::getInstance()->advance(1.0 / 60.0);
-      std::this_thread::yield();
-    }
-    return true;
-  }
 };
 
 TEST_F(HttpClientTest, AnswersArriveOnTheMainThreadWithTheirBodies) {
@@ -139,7 +130,7 @@ TEST_F(HttpClientTest, AnswersArriveOnTheMainThreadWithTheirBodies) {
     for (const Outcome& o : outcomes)
       if (!o.delivered) return false;
     return true;
-  }));
+  }, 15));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].url);
     const Outcome& o = outcomes[i];
@@ -176,7 +167,7 @@ TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
   });
   HttpClient::getInstance()->send(request);
 
-  ASSERT_TRUE(framesUntil([&] { return outcome.delivered && first.delivered; }));
+  ASSERT_TRUE(framesUntil([&] { return outcome.delivered && first.delivered; }, 15));
   EXPECT_TRUE(outcome.succeeded);
   EXPECT_EQ(outcome.body, "POST 7 " + payload);
   EXPECT_EQ(first.body, "GET  ");
@@ -192,7 +183,7 @@ TEST_F(HttpClientTest, BodiesOverTheLimitFailWithoutPartialData) {
   Outcome declared, streamed;
   get(server.url("/declared"), declared);
   get(server.url("/undeclared"), streamed);
-  ASSERT_TRUE(framesUntil([&] { return declared.delivered && streamed.delivered; }));
+  ASSERT_TRUE(framesUntil([&] { return declared.delivered && streamed.delivered; }, 15));
   for (const Outcome* o : {&declared, &streamed}) {
     EXPECT_FALSE(o->succeeded);
     EXPECT_TRUE(o->body.empty());
@@ -233,7 +224,7 @@ TEST_F(HttpClientTest, ShutdownAbandonsTransfersInFlightAndReleasesThem) {
   // The client works again afterwards.
   Outcome ok;
   get(server.url("/ok"), ok);
-  ASSERT_TRUE(framesUntil([&] { return ok.delivered; }));
+  ASSERT_TRUE(framesUntil([&] { return ok.delivered; }, 15));
   EXPECT_TRUE(ok.succeeded);
   EXPECT_EQ(ok.body, "fine");
 }

@@ -22,6 +22,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/ScopedTempDir.h"
 #include "support/fakehost/FakeHost.h"
+#include "support/WorkerFrames.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ TEST(GKImageHelperTest, FileTypeByContentNotName) {
 // --- Downloads -------------------------------------------------------------------------------
 
 using floe_test::httpAnswer;
+using floe_test::framesFor;
+using floe_test::framesUntil;
 using floe_test::LocalHttpServer;
 
 // Notes the threads on which copies of a callback are made, moved and dropped: the game state
@@ -126,24 +129,6 @@ class GKHttpRequestTest : public ::testing::Test {
   static void useWritablePath(const std::string& path) {
     fakehost::FakeHost::instance().setWritablePath(path);
     GKGameHelper::GetInstance()->setWriteFilePath();
-  }
-  // Frames until `done`, bounded by wall time since real sockets and a worker are involved.
-  static bool framesUntil(const std::function<bool()>& done, int seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      floe::Director::getInstance()->advance(1.0 / 60.0);
-      std::this_thread::yield();
-    }
-    return true;
-  }
-  // Frames for a while, for answers that must never come.
-  static void framesFor(int milliseconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-      floe::Director::getInstance()->advance(1.0 / 60.0);
-      std::this_thread::yield();
-    }
   }
   floe_test::ScopedTempDir dir_;
 };

@@ -26,10 +26,13 @@
 #include "support/LocalHttpServer.h"
 #include "support/ScopedTempDir.h"
 #include "support/fakehost/FakeHost.h"
+#include "support/WorkerFrames.h"
 
 namespace {
 
 using floe_test::httpAnswer;
+using floe_test::framesFor;
+using floe_test::framesUntil;
 using floe_test::LocalHttpServer;
 
 using Params = std::map<std::string, std::string>;
@@ -149,24 +152,6 @@ class GKOnlineADHelperTest : public ::testing::Test {
     int n = 0;
     for (const std::string& line : log()) n += line.find("GKOnlineADHelper") != std::string::npos;
     return n;
-  }
-
-  // Frames until `done`, bounded by wall time: real sockets and a worker thread are involved.
-  static bool framesUntil(const std::function<bool()>& done, int seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      floe::Director::getInstance()->advance(1.0 / 60.0);
-      std::this_thread::yield();
-    }
-    return true;
-  }
-  static void framesFor(int milliseconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-      floe::Director::getInstance()->advance(1.0 / 60.0);
-      std::this_thread::yield();
-    }
   }
   static std::string storedFor(int id) {
     return store()->getStringForKey("OnlineAD_" + std::to_string(id), "");
