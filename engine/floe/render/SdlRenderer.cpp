@@ -463,8 +463,8 @@ AffineTransform SdlRenderer::getViewTransform() const {
   const Size& frame = d->getFrameSize();
   const Size& win = d->getWinSize();
   const float sx = d->getScaleX(), sy = d->getScaleY();
-  const Vec2 o = d->getVisibleOrigin();
-  // Letterbox bars (SHOW_ALL) centre the design area in the frame.
+  // The win area sits centred in the frame (letterbox bars with SHOW_ALL, the design with
+  // FIT_DESIGN on a tall frame).
   const float offX = (frame.width - win.width * sx) / 2.f;
   const float offY = (frame.height - win.height * sy) / 2.f;
   const float th = float(getTargetHeight());
@@ -476,8 +476,8 @@ AffineTransform SdlRenderer::getViewTransform() const {
   t.b = 0.f;
   t.c = 0.f;
   t.d = -sy * ky;
-  t.tx = (offX - o.x * sx) * kx;
-  t.ty = th - (offY - o.y * sy) * ky;
+  t.tx = offX * kx;
+  t.ty = th - offY * ky;
   return t;
 }
 
