@@ -301,6 +301,39 @@ TEST_F(LabelTest, EveryGlyphIsWholeAtAnyOutputScale) {
   Director::getInstance()->setFrameSize(640, 1136);
 }
 
+// Characters the label's font lacks come from the machine's fallback fonts: colour emoji keep
+// their colours at the line's height, a rare Chinese character (U+20BB7, common in names) and a
+// symbol are drawn by fonts that have them, not as the font's empty box.
+TEST_F(LabelTest, CharactersTheFontLacksComeFromFallbackFonts) {
+  const auto picture = [](Label* label) {
+    Texture2D* t = label->getTexture();
+    return t ? t->getPixels() : std::vector<uint8_t>();
+  };
+  // White text: coloured pixels can only be the emoji's own.
+  Label* emoji = chinese("好友\xF0\x9F\x98\x80", 32);
+  Label* plain = chinese("好友", 32);
+  EXPECT_GT(emoji->getContentSize().width, plain->getContentSize().width + 20.f);
+  EXPECT_LE(emoji->getContentSize().height, plain->getContentSize().height);
+  const Ink ink = inkOf(render(emoji));
+  EXPECT_GT(ink.r - ink.b, 20L * 255) << "no coloured (yellow) pixels: the emoji is not drawn in colour";
+  Ink plainInk = inkOf(render(plain));
+  EXPECT_LT(std::abs(plainInk.r - plainInk.b), 255L) << "the label's own glyphs stay white";
+
+  // A rare character and a missing one (nothing has U+2FFFD): not the same picture.
+  const std::vector<uint8_t> rare = picture(chinese("\xF0\xA0\xAE\xB7", 32));
+  const std::vector<uint8_t> missing = picture(chinese("\xF0\xAF\xBF\xBD", 32));
+  EXPECT_FALSE(rare.empty());
+  EXPECT_NE(rare, missing) << "U+20BB7 shows the empty box";
+  // A symbol (U+265E, black chess knight) the Chinese font lacks.
+  EXPECT_NE(picture(chinese("\xE2\x99\x9E", 32)), missing);
+
+  // Wrapping measures the fallback runs too: an emoji line fits its width.
+  Label* wrapped = chinese("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 32);
+  const float one = chinese("\xF0\x9F\x98\x80", 32)->getContentSize().width;
+  wrapped->setMaxLineWidth(one * 2.5f);
+  EXPECT_EQ(wrapped->getStringNumLines(), 2);
+}
+
 TEST_F(LabelTest, MissingOrBrokenFontFallsBackWithALogLine) {
   const std::string bundled =
       FileUtils::getInstance()->fullPathForFilename("FontFiles/Chinese.TTF");
