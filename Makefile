@@ -12,7 +12,7 @@ FUZZ_SECONDS       ?= 60
 FUZZ_SMOKE_SECONDS ?= 8
 FUZZ_TARGETS       ?=
 
-.PHONY: all setup configure build test test-suites test-asan test-tsan test-arm64 sanitized journeys screenshots run bench clean fuzz-build fuzz fuzz-smoke
+.PHONY: all setup configure build test test-suites test-asan test-tsan test-arm64 bench-arm64 sanitized journeys screenshots run bench clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -70,6 +70,12 @@ test-arm64: setup
 	  > $(ARM64_BUILD)/configure.log 2>&1 || (cat $(ARM64_BUILD)/configure.log; exit 1)
 	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target tumblo $(SANITIZED_SUITES:jni_tests=)
 	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^unit$$'
+
+# The engine's frame benchmarks under emulation: only the ratio to the same run's native figures
+# means anything (`make bench` for the native ones).
+bench-arm64: test-arm64
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target frame_benchmark
+	@$(BENCH_ENV) qemu-aarch64 -L / $(ARM64_BUILD)/bench/frame_benchmark
 
 sanitized: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(SANITIZED_SUITES)

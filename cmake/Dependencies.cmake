@@ -18,7 +18,7 @@ endif()
 if(CMAKE_CROSSCOMPILING)
   # A cross build (cmake/toolchains/) makes the engine, the game and their unit suites only: it
   # needs the JDK's headers (jni_md.h is the same for every Linux processor) but no JVM to link
-  # or run, no Java host and no benchmarks.
+  # or run, and no Java host.
   set(_tumblo_jdk $ENV{JAVA_HOME})
   set(JNI_INCLUDE_DIRS ${_tumblo_jdk}/include ${_tumblo_jdk}/include/linux)
   if(NOT EXISTS ${_tumblo_jdk}/include/jni.h)
@@ -27,9 +27,9 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(JNI REQUIRED COMPONENTS JVM)
   find_package(Java REQUIRED COMPONENTS Development)
-  find_package(benchmark REQUIRED)
 endif()
 find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
 find_package(OpenSSL REQUIRED)
 
 # Debian's interpreter, which carries python3-pil (another python3 may come first on PATH).
