@@ -92,17 +92,11 @@ FontChain::FontChain(const std::string& primaryPath, int pixelSize, int outline)
   FontCache* cache = FontCache::getInstance();
   primary_ = cache->getFont(primaryPath_, pixelSize_);
   ChainFont own;
-  own.path = primaryPath_;
+  own.path = &primaryPath_;
   own.font = primary_;
   own.outlineFont = outline_ ? cache->getFont(primaryPath_, pixelSize_, outline_) : nullptr;
   own.opened = true;
   fonts_.push_back(own);
-  for (const std::string& path : cache->getGlyphFallbacks()) {
-    if (path == primaryPath_) continue;
-    ChainFont f;
-    f.path = path;
-    fonts_.push_back(f);
-  }
 }
 
 int FontChain::height() const { return primary_ ? TTF_FontHeight(primary_) : 0; }
@@ -113,24 +107,32 @@ FontChain::ChainFont& FontChain::fontAt(int index) {
   if (f.opened) return f;
   f.opened = true;
   FontCache* cache = FontCache::getInstance();
-  f.fixedSize = cache->isFixedSize(f.path);
+  f.fixedSize = cache->isFixedSize(*f.path);
   // A bitmap font has one size whatever is asked; its runs are scaled to the line instead.
-  f.font = cache->getFont(f.path, f.fixedSize ? FontCache::kFixedSizeRequest : pixelSize_);
+  f.font = cache->getFont(*f.path, f.fixedSize ? FontCache::kFixedSizeRequest : pixelSize_);
   if (f.font && f.fixedSize) {
     const int h = TTF_FontHeight(f.font);
     f.scale = h > 0 ? float(std::max(1, height())) / float(h) : 1.f;
   } else if (f.font && outline_) {
-    f.outlineFont = cache->getFont(f.path, pixelSize_, outline_);
+    f.outlineFont = cache->getFont(*f.path, pixelSize_, outline_);
   }
   return f;
 }
 
 int FontChain::fontFor(uint32_t cp) {
-  for (size_t i = 1; i < fonts_.size(); ++i) {
+  if (!fallbacks_) fallbacks_ = &FontCache::getInstance()->getGlyphFallbacks();
+  for (size_t i = 1;; ++i) {
+    while (i >= fonts_.size() && fallbacksAdded_ < fallbacks_->size()) {
+      const std::string& path = (*fallbacks_)[fallbacksAdded_++];
+      if (path == primaryPath_) continue;
+      ChainFont f;
+      f.path = &path;
+      fonts_.push_back(f);
+    }
+    if (i >= fonts_.size()) return -1;
     ChainFont& f = fontAt(int(i));
     if (f.font && TTF_GlyphIsProvided32(f.font, cp)) return int(i);
   }
-  return -1;
 }
 
 void FontChain::splitRuns(const std::string& line, std::vector<Run>& runs) {
@@ -167,6 +169,8 @@ int FontChain::runWidth(const ChainFont& f, const std::string& text) const {
 int FontChain::measure(const std::string& line) {
   if (!primary_ || line.empty()) return 0;
   splitRuns(line, runs_);
+  // The common case, the label's font alone: measured as it is drawn, without copies.
+  if (runs_.size() == 1 && runs_[0].font == 0) return runWidth(fonts_[0], line);
   int width = 0;
   for (const Run& r : runs_) width += runWidth(fontAt(r.font), line.substr(r.begin, r.end - r.begin));
   return width;

@@ -27,6 +27,8 @@ class FontChain {
 
   // `primaryPath`: a font file FontCache opens (full path). `outline` in pixels (0: none).
   FontChain(const std::string& primaryPath, int pixelSize, int outline = 0);
+  FontChain(const FontChain&) = delete;
+  FontChain& operator=(const FontChain&) = delete;
 
   // Null when the label's font cannot be opened.
   _TTF_Font* primary() const { return primary_; }
@@ -47,7 +49,7 @@ class FontChain {
     int font = 0;  // index into fonts_
   };
   struct ChainFont {
-    std::string path;
+    const std::string* path = nullptr;  // FontCache's list of fallbacks outlives the chain
     _TTF_Font* font = nullptr;
     _TTF_Font* outlineFont = nullptr;
     bool fixedSize = false;  // a bitmap font drawn at its own size, scaled to the line
@@ -65,7 +67,11 @@ class FontChain {
   int pixelSize_ = 0;
   int outline_ = 0;
   _TTF_Font* primary_ = nullptr;
-  std::vector<ChainFont> fonts_;  // [0] is the label's font; the fallbacks follow, opened lazily
+  // [0] is the label's font; the fallbacks follow, in their order, once a character needs them
+  // (a label whose font has every character never touches them: no allocation per text).
+  std::vector<ChainFont> fonts_;
+  const std::vector<std::string>* fallbacks_ = nullptr;
+  size_t fallbacksAdded_ = 0;
   std::vector<Run> runs_;         // reused
 };
 
