@@ -112,7 +112,7 @@ public final class PlatformService {
         this.controlFile = dataDir.resolve("control.txt");
         this.pictures = new Pictures(dataDir.resolve("pictures"));
         this.fetcher = new ImageFetcher(dataDir.resolve("cache"));
-        this.dispatcher = new Dispatcher(sink);
+        this.dispatcher = new Dispatcher(sink, options.dropAnswers);
         ZoneId zone = options.zone != null ? ZoneId.of(options.zone) : ZoneId.systemDefault();
         this.ranking = new Ranking(zone);
         try {
