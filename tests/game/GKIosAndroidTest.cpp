@@ -440,9 +440,13 @@ TEST_F(GKIosAndroidTimeoutTest, AnAnswerInTimeLeavesNothingForTheTimeOut) {
 // Requests made later time out later, each on its own deadline.
 TEST_F(GKIosAndroidTimeoutTest, EachRequestCountsItsOwnTime) {
   Seen first, second;
-  facade()->QBAsyncGetUserKV("a", [&](bool ok, const std::string&) { first = {first.runs + 1, ok, ""}; });
+  facade()->QBAsyncGetUserKV("a", [&](bool ok, const std::string&) {
+    first = {first.runs + 1, ok, ""};
+  });
   advance(10);
-  facade()->QBAsyncGetUserKV("b", [&](bool ok, const std::string&) { second = {second.runs + 1, ok, ""}; });
+  facade()->QBAsyncGetUserKV("b", [&](bool ok, const std::string&) {
+    second = {second.runs + 1, ok, ""};
+  });
   advance(kTimeout - 10 + 0.1);
   EXPECT_EQ(first.runs, 1);
   EXPECT_EQ(second.runs, 0);
