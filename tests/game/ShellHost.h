@@ -3,12 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "audio/GKSoundHelper.h"
+#include "shell/GKGlobal.h"
 #include "support/fakehost/FakeHost.h"
 
 namespace shell_test {
 
 inline fakehost::FakeHost& host() { return fakehost::FakeHost::instance(); }
 inline void resetHost() { host().reset(); }
+// The game's process-wide state as a fresh start has it: the host, the shared flags, score and
+// ranking cache, the sound switch. Every fixture starts from here (ShellFixture::SetUp), so no
+// case sees what the one before it left in the same process.
+inline void resetGameState() {
+  resetHost();
+  GKGlobal::GetInstance()->resetState();
+  GKSoundHelper::GetInstance()->setMusicOn(true);
+}
 inline void setLanguage(const std::string& language) { host().setLanguage(language); }
 inline void setDeviceId(const std::string& id) { host().setDeviceId(id); }
 inline void setWritablePath(const std::string& path) { host().setWritablePath(path); }
