@@ -37,28 +37,6 @@ GKGlobal::GKGlobal() {
   setCurrentScore(0);
 }
 
-void GKGlobal::resetState() {
-  _isGameOver = false;
-  _isReplayGame = false;
-  _isGameLoaded = true;
-  _isRecovery = false;
-  _isGuideTime = false;
-  _usedRelive = false;
-  _isInDash = false;
-  _challengeID = 0;
-  _myUserID = 0;
-  _isHighScore = false;
-  _dashOpen = false;
-  _acountIn = false;
-  _isRankingOpen = false;
-  _usedShake = false;
-  _usedRate = false;
-  _userUrl.clear();
-  _pushToMain = false;
-  _rankData.clear();
-  setCurrentScore(0);
-}
-
 int GKGlobal::getCurrentScore() const { return static_cast<int>(_maskedScore ^ _scoreMask); }
 
 void GKGlobal::setCurrentScore(int score) {

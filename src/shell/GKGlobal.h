@@ -63,10 +63,6 @@ class GKGlobal {
   int getCurrentScore() const;
   void setCurrentScore(int score);
 
-  // Every flag, the user, the cached ranking and the score as a fresh process has them (the
-  // store is not touched); the unit tests' fixtures start from here.
-  void resetState();
-
   void initGame();
   void initMyUserData();
   int getUserBestScore() const;
