@@ -2,6 +2,9 @@
 // to the same board and score, forged records, and the shelf of the last finished games.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -224,6 +227,42 @@ TEST_F(GKGameRecordPlay, AnEditedRecordDoesNotReachTheScoreItClaims) {
   const GKGameReplay::Result hurried = GKGameReplay::run(early);
   EXPECT_TRUE(!hurried.ok || hurried.score != score());
 }
+
+#ifdef TUMBLO_REPLAY_TOOL
+// The tool a platform runs: the kept record of a real game, then the same record edited.
+TEST_F(GKGameRecordPlay, TheReplayToolPrintsTheBoardAndScoreAndChecksAClaim) {
+  floe::randomSeed(5);
+  startNewGame();
+  playToTheEnd(5, 5);
+  const std::string folder = floe::FileUtils::getInstance()->getWritablePath();
+  const std::string record = folder + "played.txt";
+  ASSERT_TRUE(floe::FileUtils::getInstance()->writeStringToFile(GKGameRecordShelf::latestText(), record));
+  auto run = [&](const std::string& args, std::string* out) {
+    const std::string command = std::string(TUMBLO_REPLAY_TOOL) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[256];
+    out->clear();
+    while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  ASSERT_EQ(run(record, &out), 0) << out;
+  std::string expected = "board\n";
+  for (const std::string& row : modelBoard()) expected += row + "\n";
+  expected += "score " + std::to_string(score()) + "\n";
+  EXPECT_EQ(out.substr(0, expected.size()), expected);
+  EXPECT_EQ(run("--reaches " + std::to_string(score()) + " " + record, &out), 0) << out;
+  EXPECT_EQ(run("--reaches " + std::to_string(score() + 1) + " " + record, &out), 3) << out;
+  EXPECT_NE(out.find("reaches " + std::to_string(score())), std::string::npos) << out;
+
+  ASSERT_TRUE(floe::FileUtils::getInstance()->writeStringToFile("not a record", folder + "bad.txt"));
+  EXPECT_EQ(run(folder + "bad.txt", &out), 2) << out;
+  EXPECT_EQ(run(folder + "missing.txt", &out), 2) << out;
+  EXPECT_EQ(run("", &out), 2) << out;
+}
+#endif
 
 // --- The shelf ---
 

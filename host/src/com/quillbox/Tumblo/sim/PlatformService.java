@@ -59,6 +59,7 @@ public final class PlatformService {
     private final Path stateFile;
     private final Path sharedDir;
     private final Path controlFile;
+    private final ChallengeScoreCheck scoreCheck;
     private final Pictures pictures;
     private final Dispatcher dispatcher;
     private final SimClock clock;
@@ -113,6 +114,7 @@ public final class PlatformService {
         this.pictures = new Pictures(dataDir.resolve("pictures"));
         this.fetcher = new ImageFetcher(dataDir.resolve("cache"));
         this.dispatcher = new Dispatcher(sink);
+        this.scoreCheck = new ChallengeScoreCheck(options.gameDataDir(), ChallengeScoreCheck.toolBeside(options.library));
         ZoneId zone = options.zone != null ? ZoneId.of(options.zone) : ZoneId.systemDefault();
         this.ranking = new Ranking(zone);
         try {
@@ -723,7 +725,7 @@ public final class PlatformService {
     public void submitScore(int id, int score) {
         soon(latency(), out -> {
             long now = now();
-            if (score < 0) {
+            if (score < 0 || (isChallengeScore(findChallenge(s.pendingScoreChallenge)) && !scoreCheck.accepts(score))) {
                 out.send("QBAsyncSubmitScoreCallback", id, false, "", 0);
                 return;
             }
@@ -735,7 +737,7 @@ public final class PlatformService {
             Challenge c = findChallenge(s.pendingScoreChallenge);
             s.pendingScoreChallenge = 0;
             Map<String, Object> answer;
-            if (c != null && c.status == Challenge.RUNNING && !c.scored && (c.challenger || c.accepted)) {
+            if (isChallengeScore(c)) {
                 c.scored = true;
                 c.oneselfScore = score;
                 boolean win = false;
@@ -764,6 +766,10 @@ public final class PlatformService {
             int rank = s.rankingOpenedAt > 0 ? rankOf(rankingAt(ranking.week(now), now)) : 0;
             out.send("QBAsyncSubmitScoreCallback", id, true, Json.write(answer), rank);
         });
+    }
+
+    private static boolean isChallengeScore(Challenge c) {
+        return c != null && c.status == Challenge.RUNNING && !c.scored && (c.challenger || c.accepted);
     }
 
     private void finish(Outbox out, Challenge c, boolean win) {
