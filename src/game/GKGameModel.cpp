@@ -362,15 +362,14 @@ std::vector<GKGameModel::Fall> GKGameModel::fall() {
 
 bool GKGameModel::canGroupErase(const std::vector<int>& group) const {
   if (group.size() < 3) return false;
-  std::vector<const Block*> members;
-  members.reserve(group.size());
-  for (int id : group) members.push_back(blockById(id));
-  for (const Block* m : members) {
+  for (int mid : group) {
+    const Block* m = blockById(mid);
     int lo = m->col, hi = lo;
     int bottom = m->row, top = bottom;
     int across = 0, upDown = 0;
-    for (const Block* other : members) {
-      if (other == m) continue;
+    for (int oid : group) {
+      if (oid == mid) continue;
+      const Block* other = blockById(oid);
       if (other->row == m->row) {
         if (other->col == hi + 1) {
           hi = other->col;
@@ -403,7 +402,9 @@ GKGameModel::EraseStep GKGameModel::erase() {
 
   // Same-colour groups of edge-adjacent blocks, built in block order: a block joins (and
   // merges) every group it touches.
-  std::vector<std::vector<int>> groups;
+  // The outer list keeps its storage from one erase step to the next.
+  std::vector<std::vector<int>>& groups = _groups;
+  groups.clear();
   for (const Block& block : _blocks) {
     std::vector<int> merged{block.id};
     for (auto it = groups.begin(); it != groups.end();) {
@@ -446,17 +447,15 @@ GKGameModel::EraseStep GKGameModel::erase() {
   }
   changeDropNum();
   std::sort(erased.begin(), erased.end());
-  std::vector<Block> kept;
-  kept.reserve(_blocks.size());
-  for (const Block& b : _blocks) {
-    if (std::binary_search(erased.begin(), erased.end(), b.id)) {
-      step.erased.push_back(b.id);
-      setFree(b.row, b.col, true);
-    } else {
-      kept.push_back(b);
-    }
-  }
-  _blocks.swap(kept);
+  step.erased.reserve(erased.size());
+  _blocks.erase(std::remove_if(_blocks.begin(), _blocks.end(),
+                               [&](const Block& b) {
+                                 if (!std::binary_search(erased.begin(), erased.end(), b.id)) return false;
+                                 step.erased.push_back(b.id);
+                                 setFree(b.row, b.col, true);
+                                 return true;
+                               }),
+                _blocks.end());
   rebuildGrid();
   return step;
 }
@@ -655,23 +654,21 @@ GKGameModel::Removal GKGameModel::relive(bool used) {
 GKGameModel::Removal GKGameModel::removeFromRow(int firstRow) {
   Removal removal;
   removal.ran = true;
-  std::vector<Block> kept;
-  kept.reserve(_blocks.size());
-  for (const Block& b : _blocks) {
-    if (b.row < firstRow) {
-      kept.push_back(b);
-      continue;
-    }
-    // A chain in progress may still blink its last touched block; it must not be this one.
-    if (b.id == _lastTouched) _lastTouched = -1;
-    if (b.row < kRows) setFree(b.row, b.col, true);
-    removal.removed.push_back(b.id);
-    if (shouldEnd() && !_ended) {
-      _ended = true;
-      removal.ended = true;
-    }
-  }
-  _blocks.swap(kept);
+  _blocks.erase(std::remove_if(_blocks.begin(), _blocks.end(),
+                               [&](const Block& b) {
+                                 if (b.row < firstRow) return false;
+                                 // A chain in progress may still blink its last touched block; it
+                                 // must not be this one.
+                                 if (b.id == _lastTouched) _lastTouched = -1;
+                                 if (b.row < kRows) setFree(b.row, b.col, true);
+                                 removal.removed.push_back(b.id);
+                                 if (shouldEnd() && !_ended) {
+                                   _ended = true;
+                                   removal.ended = true;
+                                 }
+                                 return true;
+                               }),
+                _blocks.end());
   rebuildGrid();
   if (!removal.removed.empty()) changeDropNum();
   removal.points = static_cast<int>(removal.removed.size());
@@ -684,19 +681,16 @@ GKGameModel::DashClear GKGameModel::dashClear(int bestScore) {
   dash.ran = true;
   ++_steps;
   for (int row = kBaseRows - 1; row >= 0; --row) {
-    std::vector<Block> kept;
-    kept.reserve(_blocks.size());
-    for (const Block& b : _blocks) {
-      if (b.row != row) {
-        kept.push_back(b);
-        continue;
-      }
-      if (b.id == _lastTouched) _lastTouched = -1;
-      setFree(b.row, b.col, true);
-      dash.removed.push_back(b.id);
-      dash.waves.push_back(kBaseRows - 1 - row);
-    }
-    _blocks.swap(kept);
+    _blocks.erase(std::remove_if(_blocks.begin(), _blocks.end(),
+                                 [&](const Block& b) {
+                                   if (b.row != row) return false;
+                                   if (b.id == _lastTouched) _lastTouched = -1;
+                                   setFree(b.row, b.col, true);
+                                   dash.removed.push_back(b.id);
+                                   dash.waves.push_back(kBaseRows - 1 - row);
+                                   return true;
+                                 }),
+                  _blocks.end());
   }
   rebuildGrid();
   dash.points = bestScore / 2;

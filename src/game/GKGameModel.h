@@ -257,6 +257,7 @@ class GKGameModel {
   std::function<void(const std::string&)> _log;
 
   std::vector<Block> _blocks;
+  std::vector<std::vector<int>> _groups;  // scratch of erase()
   int _grid[kGridRows * kColumns];
   bool _free[kGridRows * kColumns];
   int _nextId = 1;
