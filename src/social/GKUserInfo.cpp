@@ -1,6 +1,7 @@
 #include "social/GKUserInfo.h"
 
 #include "floe/base/Log.h"
+#include "floe/nodes/GifSprite.h"
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Sprite.h"
 #include "shell/GKConstants.h"
@@ -100,6 +101,25 @@ void GKUserInfo::updateAvatar(const std::string& path) {
   _avatar->setVisible(false);
   icon->setPosition(_avatar->getPosition());
   addChild(icon, 0, kAvatarTag);
+}
+
+void GKUserInfo::shareAvatar(GKUserInfo* source, const std::string& path) {
+  auto* icon = source ? dynamic_cast<floe::Sprite*>(source->getChildByTag(kAvatarTag)) : nullptr;
+  // A GIF's frames belong to its own sprite; only a still picture's texture can be shared.
+  if (!icon || !icon->getTexture() || dynamic_cast<floe::GifSprite*>(icon)) {
+    updateAvatar(path);
+    return;
+  }
+  removeChildByTag(kAvatarTag);
+  floe::Sprite* copy = floe::Sprite::createWithTexture(icon->getTexture());
+  if (!copy) {
+    updateAvatar(path);
+    return;
+  }
+  copy->setScale(icon->getScaleX(), icon->getScaleY());
+  copy->setPosition(_avatar->getPosition());
+  _avatar->setVisible(false);
+  addChild(copy, 0, kAvatarTag);
 }
 
 floe::Texture2D* GKUserInfo::getAvatarTexture() {

@@ -3,7 +3,9 @@
 // search for new opponents, challenging from a row, the openers, and how it looks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "social/GKRankingLayer.h"
 #include "social/GKUserInfo.h"
 #include "social/GKVSLayer.h"
+#include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
 namespace {
@@ -187,7 +190,8 @@ TEST_F(GKRankingLayerTest, AvatarsArriveByAddressAndAFailedOneStillEndsTheRefres
   users[2].avatar = users[0].avatar;  // two rows with one picture
   respond(answer(users));
   EXPECT_TRUE(list().getSpinner()->isVisible()) << "avatars are awaited";
-  EXPECT_EQ(list().getPendingAvatars(), 3);
+  EXPECT_EQ(list().getPendingAvatars(), 2) << "one request per address";
+  EXPECT_EQ(requests("QBAsyncLoadURLImage"), 2u);
   const std::string path = picture(floe::Color4B(30, 160, 60, 255));
   answerAvatars([](const std::string& address) { return address != "http://avatars/2"; }, path);
   EXPECT_FALSE(list().getSpinner()->isVisible());
@@ -195,7 +199,34 @@ TEST_F(GKRankingLayerTest, AvatarsArriveByAddressAndAFailedOneStillEndsTheRefres
   EXPECT_EQ(list().getTip()->getString(), text("Ranking_UpdateSuccess"));
   EXPECT_NE(row(0)->getAvatarTexture(), nullptr);
   EXPECT_EQ(row(1)->getAvatarTexture(), nullptr) << "its download failed";
-  EXPECT_NE(row(2)->getAvatarTexture(), nullptr);
+  EXPECT_EQ(row(2)->getAvatarTexture(), row(0)->getAvatarTexture()) << "one texture per address";
+}
+
+// A platform that sends far more rows than anyone scrolls through: the list opens at once with a
+// bounded number of rows, one request and one decoded texture per avatar address.
+TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvatars) {
+  open();
+  floe_test::LogCapture log;
+  std::vector<Entry> users = ranking(100000);
+  for (size_t i = 0; i < users.size(); ++i) users[i].avatar = "http://avatars/" + std::to_string(i % 3);
+  const std::string text = answer(users);
+  const auto started = std::chrono::steady_clock::now();
+  respond(text);
+  const std::string path = picture(floe::Color4B(30, 160, 60, 255));
+  answerAvatars([](const std::string&) { return true; }, path);
+  frame();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(seconds, 1.0);
+  ASSERT_EQ(layer_->getRowCells().size(), GKRankingLayer::kMaxRows);
+  EXPECT_TRUE(log.contains("the ranking holds 100000 rows; the first 200 are shown"));
+  EXPECT_EQ(requests("QBAsyncLoadURLImage"), 3u);
+  std::set<floe::Texture2D*> textures;
+  for (GKRankingCeil* r : layer_->getRowCells()) textures.insert(r->getAvatarTexture());
+  EXPECT_EQ(textures.size(), 3u);
+  EXPECT_EQ(textures.count(nullptr), 0u);
+  EXPECT_FALSE(list().isAvatarsLoading());
+  EXPECT_EQ(row(199)->getUserInfo()->getNickname(), "Player 200");
 }
 
 TEST_F(GKRankingLayerTest, AFailedRequestKeepsTheRowsAndLetsAPullRetry) {
