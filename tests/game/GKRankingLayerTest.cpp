@@ -202,6 +202,18 @@ TEST_F(GKRankingLayerTest, AvatarsArriveByAddressAndAFailedOneStillEndsTheRefres
   EXPECT_EQ(row(2)->getAvatarTexture(), row(0)->getAvatarTexture()) << "one texture per address";
 }
 
+// A lone surrogate in one nickname: that nickname shows U+FFFD, the list is there.
+TEST_F(GKRankingLayerTest, ABrokenEscapeInOneNicknameSpoilsOnlyThatNickname) {
+  open();
+  std::vector<Entry> users = ranking(5);
+  users[2].name = "Bad\\ud800Name";
+  respond(answer(users));
+  ASSERT_EQ(layer_->getRowCells().size(), 5u);
+  EXPECT_EQ(row(2)->getUserInfo()->getNickname(), "Bad\xEF\xBF\xBDName");
+  EXPECT_EQ(row(3)->getUserInfo()->getNickname(), "Player 4");
+  EXPECT_FALSE(list().getNoDataLabel()->isVisible());
+}
+
 // A platform that sends far more rows than anyone scrolls through: the list opens at once with a
 // bounded number of rows, one request and one decoded texture per avatar address.
 TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvatars) {
