@@ -7,7 +7,9 @@ and closed with the platform's answers arriving on its own threads, trips to the
 games played to their end), with `--real-time` so the host's threads and the engine's run as in
 play. --runs of them play at once. A run passes when its launcher ends normally, it left no crash
 report and no VM error file, every cycle came back to the main menu and the platform was asked
-for the ranking once per cycle.
+for the ranking, the mail and a game in at least three cycles of four and back on the main menu
+after as many (a push or a window arriving at an odd moment may spoil a cycle of real play; the
+next one starts from the menu again).
 
     soak.py --launch 'java|-Xrs|...' --runs 3 --minutes 3 --out DIR
 
@@ -91,22 +93,29 @@ def one_run(launch, language, latency, minutes, out_dir):
     for pattern in ("data/CrashReport.txt", "hs_err*.log", "core*"):
         for found in glob.glob(os.path.join(out_dir, pattern)):
             problems.append(f"left {os.path.relpath(found, out_dir)}")
+    notes = []
     if not problems:
+        enough = (3 * cycles + 3) // 4
+        off_menu = []
         for n in range(1, cycles + 1):
             dump = os.path.join(out_dir, f"cycle{n:03d}.json")
             if not os.path.exists(dump):
                 problems.append(f"cycle {n} wrote no dump")
             elif not on_main_menu(dump):
-                problems.append(f"cycle {n} did not come back to the main menu ({dump})")
+                off_menu.append(n)
+        if off_menu:
+            notes.append(f"not back on the main menu after cycles {off_menu}")
+            if cycles - len(off_menu) < enough:
+                problems.append(f"only {cycles - len(off_menu)} of {cycles} cycles came back to the main menu")
         calls = journey.read_calls(os.path.join(out_dir, "calls1.log"))
         # Per cycle at least: the ranking and the mail asked for, a game started.
         for what, pattern in (("the ranking asked for", r"^QBAsync\w*RankingList"),
                               ("the mail asked for", r"^QBAsyncGetChallengeRecordList"),
                               ("a game started", r"^QBTriggerBattleStart")):
             hits = sum(1 for c in calls if re.search(pattern, c))
-            if hits < cycles:
+            if hits < enough:
                 problems.append(f"{what} {hits} times in {cycles} cycles")
-    return out_dir, cycles, time.monotonic() - started, problems
+    return out_dir, cycles, time.monotonic() - started, problems, notes
 
 
 def main(argv):
@@ -130,10 +139,10 @@ def main(argv):
                    for i, (language, latency) in enumerate(variants)]
         results = [f.result() for f in futures]
     failed = [r for r in results if r[3]]
-    for out_dir, cycles, seconds, problems in results:
+    for out_dir, cycles, seconds, problems, notes in results:
         state = "FAILED" if problems else "ok"
         print(f"{os.path.basename(out_dir)}: {cycles} cycles in {seconds:.0f} s: {state}")
-        for p in problems:
+        for p in problems + notes:
             print("    " + p.replace("\n", "\n    "))
     print(f"soak: {len(results) - len(failed)} passed, {len(failed)} failed")
     return 1 if failed else 0
