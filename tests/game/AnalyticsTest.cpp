@@ -177,8 +177,10 @@ TEST_F(AnalyticsTest, CrashReportOnlyForOurFaultsThenTheEarlierHandlerOrTheDefau
        "signal 11 (SEGV)\ncode 1, fault address 0x10\npc 0x"},
       {"our stack overflow, nothing before", Earlier::kDefault,
        [] { overflowOurStack(0); }, true, SIGSEGV, 0, "signal 11 (SEGV)"},
+#if defined(__x86_64__) || defined(__i386__)  // an integer division by zero traps here only
       {"our division by zero", Earlier::kDefault, [] { divideInOurCode(); }, true, SIGFPE, 0,
        "signal 8 (FPE)"},
+#endif
       {"our abort", Earlier::kDefault, [] { abort(); }, true, SIGABRT, 0, "signal 6 (ABRT)"},
       {"our fault, a runtime's handler before", Earlier::kSiginfo, faultInOurCode, true, 0, 42,
        "signal 11 (SEGV)"},
