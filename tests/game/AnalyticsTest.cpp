@@ -1,6 +1,7 @@
 // The analytics stand-in: online parameters from a file, the answer rule the facade relies on,
 // and the crash report.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,17 +145,19 @@ __attribute__((noinline)) void faultInOurCode() {
   *target = 1;
 }
 volatile int gNoLimit = -1;
-volatile int gQuotient = 0;
 __attribute__((noinline)) int overflowOurStack(int depth) {
   volatile char frame[512];
   frame[depth % sizeof frame] = static_cast<char>(depth);
   if (depth == gNoLimit) return 0;
   return overflowOurStack(depth + 1) + frame[0];
 }
+#if defined(__x86_64__) || defined(__i386__)
+volatile int gQuotient = 0;
 __attribute__((noinline)) void divideInOurCode() {
   volatile int zero = 0;
   gQuotient = 7 / zero;
 }
+#endif
 // A fault whose program counter is in the C library: someone else's code.
 void faultOutsideOurCode() {
   size_t (*volatile measure)(const char*) = strlen;
@@ -200,6 +203,9 @@ TEST_F(AnalyticsTest, CrashReportOnlyForOurFaultsThenTheEarlierHandlerOrTheDefau
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // The child's end is the point; a core file of it is not.
+      struct rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       installEarlier(c.earlier);
       logger_enableCrashReport();
       c.act();
