@@ -127,6 +127,8 @@ void earlierPlainHandler(int) { _exit(42); }
 enum class Earlier { kDefault, kSiginfo, kPlain };
 
 void installEarlier(Earlier earlier) {
+  // "Nothing before" means the default action, whatever a sanitizer runtime installed.
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, SIG_DFL);
   if (earlier == Earlier::kDefault) return;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
