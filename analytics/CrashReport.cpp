@@ -364,19 +364,41 @@ void findRuntimeAsk() {
   }
 }
 
+// Ours in front of whatever is installed now, which is kept. A signal whose handler is ours
+// already keeps the earlier one it had (a second call never chains us to ourselves); one whose
+// handler someone replaced since gets ours again in front of the new one.
+void installHandlers() {
+  for (int i = 0; i < kSignalCount; ++i) {
+    struct sigaction current;
+    if (sigaction(kSignals[i], nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == onSignal) continue;
+    gPrevious[i] = current;
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_sigaction = onSignal;
+    // The earlier handler's mask and flags, so it runs as it would have when called from ours.
+    action.sa_mask = current.sa_mask;
+    action.sa_flags = (current.sa_flags & (SA_NODEFER | SA_RESTART)) | SA_SIGINFO | SA_ONSTACK;
+    sigaction(kSignals[i], &action, nullptr);
+  }
+  findRuntimeAsk();
+}
+
 }  // namespace
 
 extern "C" void logger_enableCrashReport(void) {
-  if (gInstalled) {
-    floe::log("analytics: crash reports already go to %s", gReportPath);
-    return;
-  }
   const std::string path = floe::FileUtils::getInstance()->getWritablePath() + "CrashReport.txt";
   if (path.size() >= sizeof gReportPath) {
     floe::log("analytics: writable path too long for crash reports; none will be written");
     return;
   }
   memcpy(gReportPath, path.c_str(), path.size() + 1);
+  if (gInstalled) {
+    installAlternateStack();
+    installHandlers();
+    floe::log("analytics: crash reports go to %s", gReportPath);
+    return;
+  }
 
   findCodeObject(reinterpret_cast<const void*>(&onSignal), &gOurs);
   findCodeObject(reinterpret_cast<const void*>(&abort), &gRuntime[0]);
@@ -394,17 +416,7 @@ extern "C" void logger_enableCrashReport(void) {
   backtrace(warmUp, 1);
   installAlternateStack();
 
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], nullptr, &gPrevious[i]);
-  findRuntimeAsk();
-  for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_sigaction = onSignal;
-    // The earlier handler's mask and flags, so it runs as it would have when called from ours.
-    action.sa_mask = gPrevious[i].sa_mask;
-    action.sa_flags = (gPrevious[i].sa_flags & (SA_NODEFER | SA_RESTART)) | SA_SIGINFO | SA_ONSTACK;
-    sigaction(kSignals[i], &action, &gPrevious[i]);
-  }
+  installHandlers();
   gInstalled = true;
   floe::log("analytics: crash reports go to %s", gReportPath);
 }

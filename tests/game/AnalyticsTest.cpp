@@ -174,6 +174,7 @@ struct CrashCase {
   int signal;      // the child dies of this signal, or 0 ...
   int exitStatus;  // ... exits with this status
   const char* reportHolds;
+  int enables = 1;  // calls of logger_enableCrashReport
 };
 
 TEST_F(AnalyticsTest, CrashReportOnlyForOurFaultsThenTheEarlierHandlerOrTheDefaultEndsIt) {
@@ -197,6 +198,10 @@ TEST_F(AnalyticsTest, CrashReportOnlyForOurFaultsThenTheEarlierHandlerOrTheDefau
        nullptr},
       {"sent, not raised by a fault", Earlier::kSiginfo, [] { kill(getpid(), SIGSEGV); }, false,
        0, 42, nullptr},
+      {"enabled twice: still one link to the earlier handler", Earlier::kSiginfo, faultInOurCode,
+       true, 0, 42, "signal 11 (SEGV)", 2},
+      {"enabled twice, foreign fault", Earlier::kSiginfo, faultOutsideOurCode, false, 0, 42,
+       nullptr, 2},
   };
   for (const CrashCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,7 +214,7 @@ TEST_F(AnalyticsTest, CrashReportOnlyForOurFaultsThenTheEarlierHandlerOrTheDefau
       struct rlimit noCore = {0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
       installEarlier(c.earlier);
-      logger_enableCrashReport();
+      for (int i = 0; i < c.enables; ++i) logger_enableCrashReport();
       c.act();
       _exit(0);
     }
