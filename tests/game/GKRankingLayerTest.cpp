@@ -2,9 +2,12 @@
 // and its countdown, the share offer, the awards a refresh brings, the weekly award view and the
 // search for new opponents, challenging from a row, the openers, and how it looks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +86,14 @@ std::string answer(const std::vector<Entry>& ranks, int timeToWeekly = 5000, con
 std::string weeklyAnswer(const std::vector<Entry>& closedWeek, int myRank, int coins) {
   return "{\"timeToWeekly\":600,\"ranks\":" + json(ranking(30, 4)) + ",\"weekly\":{\"rank\":" + std::to_string(myRank) +
          ",\"resources\":{\"1100\":" + std::to_string(coins) + "},\"ranking\":" + json(closedWeek) + "}}";
+}
+
+// The process's resident memory now, in bytes.
+size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 std::string text(const char* key) { return GKGameHelper::GetInstance()->getPlistString(key); }
@@ -222,6 +233,7 @@ TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvata
   std::vector<Entry> users = ranking(100000);
   for (size_t i = 0; i < users.size(); ++i) users[i].avatar = "http://avatars/" + std::to_string(i % 3);
   const std::string text = answer(users);
+  const size_t residentBefore = residentBytes();
   const auto started = std::chrono::steady_clock::now();
   respond(text);
   const std::string path = picture(floe::Color4B(30, 160, 60, 255));
@@ -230,6 +242,7 @@ TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvata
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_LT(seconds, 1.0);
+  EXPECT_LT(residentBytes() - std::min(residentBefore, residentBytes()), size_t{200} << 20);
   ASSERT_EQ(layer_->getRowCells().size(), GKRankingLayer::kMaxRows);
   EXPECT_TRUE(log.contains("the ranking holds 100000 rows; the first 200 are shown"));
   EXPECT_EQ(requests("QBAsyncLoadURLImage"), 3u);
