@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "support/BuildSpeed.h"
 #include "floe/nodes/Label.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
@@ -94,7 +95,7 @@ TEST_F(GKLimitedLabelTest, AVeryLongNameIsCutQuicklyAtTheSamePlace) {
   name += std::string(2500, 'z');                // ... and 2,500 more: 10,000
   const auto started = std::chrono::steady_clock::now();
   const std::string cut = helper()->getLimitedLabel(name, 260, 28);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2 * floe_test::kBuildSlowdown);
   // The cut lies within the first few dozen characters, where the old loop would have found it.
   EXPECT_EQ(cut, cutOneByOne(name.substr(0, 120), 260, 28));
   EXPECT_LE(widthOf(cut, 28), 260);

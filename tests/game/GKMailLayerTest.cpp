@@ -34,6 +34,7 @@
 #include "social/GKMailLayer.h"
 #include "social/GKUserInfo.h"
 #include "store/GKUserData.h"
+#include "support/BuildSpeed.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
@@ -353,7 +354,7 @@ TEST_F(GKMailLayerTest, AHugeMailOpensQuicklyWithBoundedRows) {
   answerRecords(text);
   answerPictures(true, picture(floe::Color4B(30, 200, 30, 255)));
   frame();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0 * floe_test::kBuildSlowdown);
   EXPECT_EQ(mail_->getRows().size(), GKMailLayer::kMaxRows);
   EXPECT_TRUE(log.contains("the mail holds 100000 challenges; the first 200 are shown"));
   EXPECT_EQ(requests("QBAsyncLoadURLImage"), 1u);

@@ -38,6 +38,7 @@
 #include "social/GKRankingLayer.h"
 #include "social/GKUserInfo.h"
 #include "social/GKVSLayer.h"
+#include "support/BuildSpeed.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
@@ -241,7 +242,7 @@ TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvata
   frame();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_LT(seconds, 1.0);
+  EXPECT_LT(seconds, 1.0 * floe_test::kBuildSlowdown);
   EXPECT_LT(residentBytes() - std::min(residentBefore, residentBytes()), size_t{200} << 20);
   ASSERT_EQ(layer_->getRowCells().size(), GKRankingLayer::kMaxRows);
   EXPECT_TRUE(log.contains("the ranking holds 100000 rows; the first 200 are shown"));
