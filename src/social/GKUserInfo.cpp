@@ -104,9 +104,17 @@ void GKUserInfo::updateAvatar(const std::string& path) {
 }
 
 void GKUserInfo::shareAvatar(GKUserInfo* source, const std::string& path) {
-  auto* icon = source ? dynamic_cast<floe::Sprite*>(source->getChildByTag(kAvatarTag)) : nullptr;
+  if (!source) {
+    updateAvatar(path);
+    return;
+  }
+  auto* icon = dynamic_cast<floe::Sprite*>(source->getChildByTag(kAvatarTag));
+  if (!icon || !icon->getTexture()) {
+    updateAvatar("");  // the picture could not be shown there: the default avatar here too
+    return;
+  }
   // A GIF's frames belong to its own sprite; only a still picture's texture can be shared.
-  if (!icon || !icon->getTexture() || dynamic_cast<floe::GifSprite*>(icon)) {
+  if (dynamic_cast<floe::GifSprite*>(icon)) {
     updateAvatar(path);
     return;
   }
