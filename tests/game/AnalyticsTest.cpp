@@ -155,9 +155,13 @@ __attribute__((noinline)) int overflowOurStack(int depth) {
 }
 #if defined(__x86_64__) || defined(__i386__)
 volatile int gQuotient = 0;
+// The instruction itself, so that no sanitizer check stands in front of the trap.
 __attribute__((noinline)) void divideInOurCode() {
   volatile int zero = 0;
-  gQuotient = 7 / zero;
+  int value = 7;
+  const int divisor = zero;
+  asm volatile("cltd\n\tidivl %1" : "+a"(value) : "r"(divisor) : "edx", "cc");
+  gQuotient = value;
 }
 #endif
 // A fault whose program counter is in the C library: someone else's code.
