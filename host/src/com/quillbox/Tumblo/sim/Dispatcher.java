@@ -1,5 +1,6 @@
 package com.quillbox.Tumblo.sim;
 
+import java.util.Set;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.TimeUnit;
@@ -17,10 +18,17 @@ public final class Dispatcher {
 
     private final ScheduledThreadPoolExecutor worker;
     private final Deliverer sink;
+    /** Answers never delivered (HostOptions.dropAnswers): a platform that loses requests. */
+    private final Set<String> dropped;
     private volatile Thread workerThread;
 
     public Dispatcher(Deliverer sink) {
+        this(sink, Set.of());
+    }
+
+    public Dispatcher(Deliverer sink, Set<String> dropped) {
         this.sink = sink;
+        this.dropped = Set.copyOf(dropped);
         worker = new ScheduledThreadPoolExecutor(1, r -> {
             Thread t = new Thread(r, "tumblo-platform");
             t.setDaemon(true);
@@ -64,6 +72,10 @@ public final class Dispatcher {
 
     /** Hands one message to the sink; called on the worker only. */
     void deliver(String callback, Object... args) {
+        if (dropped.contains(callback)) {
+            LOG.info("dropped " + callback + " (--drop-answers)");
+            return;
+        }
         try {
             sink.deliver(callback, args);
         } catch (Throwable t) {

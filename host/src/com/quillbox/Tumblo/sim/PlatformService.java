@@ -51,7 +51,7 @@ public final class PlatformService {
         Path dataDir = options.dataDir.toAbsolutePath();
         Pictures pictures = new Pictures(dataDir.resolve("pictures"));
         this.fetcher = new ImageFetcher(dataDir.resolve("cache"));
-        this.dispatcher = new Dispatcher(sink);
+        this.dispatcher = new Dispatcher(sink, options.dropAnswers);
         ZoneId zone = options.zone != null ? ZoneId.of(options.zone) : ZoneId.systemDefault();
         Ranking ranking = new Ranking(zone);
         try {

@@ -964,6 +964,32 @@ public final class PlatformServiceTest {
         check(fast.nowSeconds() == 3600, "a time scale of 3600 makes a real second a simulated hour");
     }
 
+    /** --drop-answers: the named answers never leave, every other one does. */
+    static void droppedAnswers(Path dir) {
+        Env e = new Env(dir, 42, START);
+        e.service.shutdown();
+        e.options.dropAnswers = Set.of("QBAsyncConsumeCreditCallback");
+        e.service = new PlatformService(e.options, e.rec, e.clock);
+        e.service.consumeCredit(1, 30, "relive");
+        e.service.submitScore(2, 500);
+        e.settle();
+        check(e.rec.named("QBAsyncConsumeCreditCallback").isEmpty(), "the dropped answer never comes");
+        check(e.service.currentCredit() == 70, "the request itself was carried out: " + e.service.currentCredit());
+        check(e.rec.named("QBAsyncSubmitScoreCallback").size() == 1, "other answers still come");
+        e.close();
+        Map<String, String> env = Map.of("LANG", "en_US.UTF-8", "HOME", "/home/x");
+        check(HostOptions.parse(new String[] {"--drop-answers", "QBAsyncRankListCallback, QBAsyncGetADCallback"},
+                new Properties(), env).dropAnswers.equals(Set.of("QBAsyncRankListCallback", "QBAsyncGetADCallback")),
+                "--drop-answers takes names separated by commas");
+        check(HostOptions.parse(new String[0], new Properties(), env).dropAnswers.isEmpty(), "nothing dropped by default");
+        try {
+            HostOptions.parse(new String[] {"--drop-answers", "a b"}, new Properties(), env);
+            fail("accepted a name with a space");
+        } catch (IllegalArgumentException expected) {
+            // refused, as it should be
+        }
+    }
+
     /** The activity logs every host call, in order, to memory and to calls.log. */
     static void activityCallLog(Path dir) throws IOException {
         HostOptions o = HostOptions.forFolder(dir);
@@ -1020,6 +1046,7 @@ public final class PlatformServiceTest {
         tests.put("Pictures", PlatformServiceTest::pictures);
         tests.put("Options", d -> options());
         tests.put("ActivityCallLog", PlatformServiceTest::activityCallLog);
+        tests.put("DroppedAnswers", PlatformServiceTest::droppedAnswers);
         Set<String> only = args.length > 1 ? Set.of(args[1].split(",")) : null;
         Path root = Files.createTempDirectory("tumblo-host-test");
         for (Map.Entry<String, Test> t : tests.entrySet()) {
