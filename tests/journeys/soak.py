@@ -85,10 +85,9 @@ def one_run(launch, language, latency, minutes, out_dir):
     try:
         script, cycles = write_script(out_dir, minutes, language, latency)
         plan, _ = journey.build_plan(script, language, latency, base=HERE)
-        # Real time whatever the journeys' own clock: the soak is about the host's threads.
-        plan.options.append("--real-time")
         timeout = int(minutes * 60 * 4 + 600)
-        journey.run_plan(plan, launch, language, latency, out_dir, timeout)
+        # Real time, unlike the journeys: the soak is about the host's threads.
+        journey.run_plan(plan, launch, language, latency, out_dir, timeout, real_time=True)
     except journey.JourneyError as e:
         problems.append(str(e))
         cycles = 0

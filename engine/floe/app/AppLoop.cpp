@@ -50,6 +50,7 @@ struct LoopState {
   SdlRenderer* renderer = nullptr;
   Application* app = nullptr;
   std::function<void()> exitHandler;
+  std::function<void(double)> virtualClockListener;
   // Window only.
   std::string composition;  // what the input method is composing
   bool mouseDown = false;
@@ -570,6 +571,14 @@ int AppLoop::run(const RunOptions& options) {
   // screenshot draws its own.
   d->setRenderer(headless && !options.drawEveryFrame ? nullptr : renderer.get());
   d->startAnimation();
+  if (headless && !s.realTime && s.virtualClockListener) {
+    const double origin = d->getVirtualTime();
+    d->setVirtualTimeHook([origin](double t) {
+      // Copied: the listener may replace itself.
+      std::function<void(double)> listener = state().virtualClockListener;
+      if (listener) listener(t - origin);
+    });
+  }
   s.running = true;
 
   int status = kExitOk;
@@ -587,6 +596,7 @@ int AppLoop::run(const RunOptions& options) {
   TextInput::getInstance()->detachAll();
   TextInput::getInstance()->setPlatformHandler(nullptr, nullptr);
   if (!headless) stopTextInput();
+  d->setVirtualTimeHook(nullptr);
   d->reset();
   d->setRenderer(nullptr);
   RenderTexture::waitForPendingWrites();
@@ -605,6 +615,10 @@ bool AppLoop::isHeadless() { return state().running && state().headless; }
 
 void AppLoop::setExitHandler(std::function<void()> handler) {
   state().exitHandler = std::move(handler);
+}
+
+void AppLoop::setVirtualClockListener(std::function<void(double)> listener) {
+  state().virtualClockListener = std::move(listener);
 }
 
 void AppLoop::quit() { state().quitRequested = true; }

@@ -33,8 +33,9 @@ public final class HostOptions {
             "                       a platform that loses requests (tumblo.dropAnswers)",
             "  --library PATH       the game's native library (tumblo.library; else loadLibrary(\"tumblo\"))",
             "passed to the engine: --headless (tumblo.headless=true), --script FILE, --size WxH, --assets DIR,",
-            "  --real-time (headless: script time no faster than real time, so answers arrive after their latency",
-            "  as in play), --software, --no-vsync");
+            "  --real-time (headless: script time no faster than real time and the platform answers on its own",
+            "  thread after its latency in real time, as in play; without it a headless run times every answer",
+            "  on the engine's virtual clock, the same on any machine), --software, --no-vsync");
 
     public Path dataDir;
     public int latencyMs = 200;
@@ -62,6 +63,14 @@ public final class HostOptions {
     public boolean software;
     public boolean noVsync;
     public boolean realTime;
+
+    /**
+     * Headless without --real-time: the engine runs on its virtual clock, and so do the
+     * platform's latency and every delayed answer (Dispatcher.onVirtualClock).
+     */
+    public boolean onVirtualClock() {
+        return (headless || script != null) && !realTime;
+    }
 
     public int uiDelay() {
         return uiDelayMs != null ? uiDelayMs : latencyMs * 3;
