@@ -49,6 +49,8 @@ class GKGameHelper : public floe::Ref {
   // of characters becomes a line break.
   std::string getPlistString(const std::string& key);
   std::string getLanguageImage(const std::string& name) const;
+  // Characters of a name laid out at most while finding where to cut it.
+  static constexpr size_t kMaxMeasuredCharacters = 256;
   // The text, shortened by whole UTF-8 characters with "..." until a system-font label of
   // fontSize fits maxWidth; "" when maxWidth <= 0 or when not even "..." fits.
   std::string getLimitedLabel(const std::string& text, float maxWidth, float fontSize) const;

@@ -184,10 +184,15 @@ void GKRankingLayer::onRankingAnswer(bool ok, const AwardAndRankingList& data) {
 void GKRankingLayer::freshDataFinish(const std::vector<RankUserInfo>& ranks) {
   const int myUid = GKIosAndroid::GetInstance()->QBGetMyUserDetailInfo().uid;
   _list.setNoDataVisible(ranks.empty());
-  _list.resizeRows(static_cast<int>(ranks.size()), [this](int number) { return makeRow(number); });
+  const size_t shown = std::min(ranks.size(), kMaxRows);
+  if (shown < ranks.size()) {
+    floe::log("GKRankingLayer: the ranking holds %zu rows; the first %zu are shown", ranks.size(), shown);
+  }
+  _list.resizeRows(static_cast<int>(shown), [this](int number) { return makeRow(number); });
   collectRows();
+  _rowsByAvatar.clear();
   bool meFound = false;
-  const size_t count = std::min(ranks.size(), _rowCells.size());
+  const size_t count = std::min(shown, _rowCells.size());
   for (size_t i = 0; i < count; ++i) {
     GKRankingCeil* row = _rowCells[i];
     const RankUserInfo& entry = ranks[i];
@@ -209,6 +214,10 @@ void GKRankingLayer::freshDataFinish(const std::vector<RankUserInfo>& ranks) {
     row->updateScore(entry.score);
     row->updateGuestInfo(entry.guest);
     if (entry.avatar.empty()) continue;  // nothing to download: the default avatar stays
+    // One request per address, whatever the number of rows showing it.
+    std::vector<GKRankingCeil*>& sharing = _rowsByAvatar[entry.avatar];
+    sharing.push_back(row);
+    if (sharing.size() > 1) continue;
     _list.avatarRequested();
     GKIosAndroid::GetInstance()->QBAsyncLoadURLImage(
         entry.avatar, [](bool loaded, const std::string& path, const std::string& address) {
@@ -240,8 +249,12 @@ void GKRankingLayer::onAvatarLoaded(floe::EventCustom* event) {
     if (field("Result").asBool()) {
       const std::string path = field("Path").asString();
       const std::string url = field("sourceURL").asString();
-      for (GKRankingCeil* row : _rowCells) {
-        if (!url.empty() && row->getStrUrl() == url) row->updateAvatar(path);
+      auto rows = _rowsByAvatar.find(url);
+      if (!url.empty() && rows != _rowsByAvatar.end() && !rows->second.empty()) {
+        // Decoded once, for the first row; the others show the same texture.
+        GKRankingCeil* first = rows->second.front();
+        first->updateAvatar(path);
+        for (size_t i = 1; i < rows->second.size(); ++i) rows->second[i]->shareAvatar(first, path);
       }
     }
   }
