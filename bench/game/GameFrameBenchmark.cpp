@@ -14,7 +14,7 @@
 #include "GameRound.h"
 #include "floe/core/Director.h"
 #include "floe/render/Image.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 
 namespace {
 
@@ -31,15 +31,15 @@ double percentile(std::vector<double> values, double p) {
 }
 
 // Update alone (no renderer) or update and drawing into an off-screen software target.
-std::unique_ptr<floe::SdlRenderer> useRenderer(bool render) {
-  std::unique_ptr<floe::SdlRenderer> renderer;
-  if (render) renderer = floe::SdlRenderer::createOffscreen(kWidth, kHeight);
+std::unique_ptr<floe::SoftwareRenderer> useRenderer(bool render) {
+  std::unique_ptr<floe::SoftwareRenderer> renderer;
+  if (render) renderer = floe::SoftwareRenderer::createOffscreen(kWidth, kHeight);
   floe::Director::getInstance()->setRenderer(renderer.get());
   return renderer;
 }
 
 void busyChainFrames(benchmark::State& state, bool render) {
-  std::unique_ptr<floe::SdlRenderer> renderer = useRenderer(render);
+  std::unique_ptr<floe::SoftwareRenderer> renderer = useRenderer(render);
   if (render && !renderer) {
     state.SkipWithError("no off-screen renderer");
     return;
@@ -93,7 +93,7 @@ BENCHMARK(BM_GameChainFrameUpdateRender)->UseManualTime()->Unit(benchmark::kMill
 // line and the board at rest, then a second of the player thinking. Counts operator new per
 // frame; the move itself (a touch between frames) is counted apart.
 void BM_SteadyPlayAllocations(benchmark::State& state) {
-  std::unique_ptr<floe::SdlRenderer> renderer = useRenderer(true);
+  std::unique_ptr<floe::SoftwareRenderer> renderer = useRenderer(true);
   bench::GameRound round;
   // One round first, untimed and uncounted: textures uploaded and first-use caches filled.
   round.start();

@@ -13,7 +13,7 @@
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
 #include "floe/render/Screenshot.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/Texture2D.h"
 #include "support/RenderHelpers.h"
 #include "support/ScopedTempDir.h"
@@ -313,17 +313,19 @@ TEST(RenderTextureTest, OneTextureDrawsInSeveralTargetsAndOutlivesThem) {
 
 TEST(RenderWindowTest, WindowTargetDrawsLikeTheOffscreenOne) {
   HeadlessDirector hd(64, 128);
-  floe::SdlRenderer::WindowOptions options;
+  floe::WindowOptions options;
   options.hidden = true;
-  options.software = true;
+  options.softwarePresent = true;
   options.vsync = false;
-  std::unique_ptr<floe::SdlRenderer> window =
-      floe::SdlRenderer::createWindow("floe render test", 64, 128, options);
+  std::unique_ptr<floe::SoftwareRenderer> window =
+      floe::SoftwareRenderer::createWindow("floe render test", 64, 128, options);
   if (!window) GTEST_SKIP() << "no window with this video driver";
   EXPECT_FALSE(window->isOffscreen());
   floe::Director* d = floe::Director::getInstance();
   d->setFrameSize(float(window->getTargetWidth()), float(window->getTargetHeight()));
   d->setRenderer(window.get());
+  window->setViewTransform(
+      d->getDesignToTarget(window->getTargetWidth(), window->getTargetHeight()));
   floe::Scene* scene = hd.scene();
   auto* sprite = floe::Sprite::createWithTexture(floe_test::solidTexture(32, 32, kRed));
   sprite->setAnchorPoint(Vec2::ZERO);

@@ -27,6 +27,7 @@
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
 #include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/ui/TextInput.h"
 
 namespace floe {
@@ -47,7 +48,8 @@ struct LoopState {
   bool realTime = false;
   std::chrono::steady_clock::time_point paceOrigin;
   double pacedSeconds = 0.;
-  SdlRenderer* renderer = nullptr;
+  Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;  // window runs only
   Application* app = nullptr;
   std::function<void()> exitHandler;
   // Window only.
@@ -270,7 +272,7 @@ void fitWindow(const RunOptions& o, int& w, int& h) {
 // The frame is the renderer's output in pixels; mouse positions come in window units.
 void updateFrameSize() {
   LoopState& s = state();
-  SDL_Window* window = s.renderer->getWindow();
+  SDL_Window* window = s.window;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   const int pw = s.renderer->getTargetWidth(), ph = s.renderer->getTargetHeight();
@@ -344,7 +346,7 @@ void requestExit() {
 }
 
 bool isMinimised() {
-  SDL_Window* w = state().renderer->getWindow();
+  SDL_Window* w = state().window;
   return (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
@@ -508,12 +510,13 @@ int AppLoop::run(const RunOptions& options) {
   app->initGLContextAttrs();
 
   bool ownsVideo = false;
-  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<Renderer> renderer;
+  SDL_Window* window = nullptr;
   Director* d = Director::getInstance();
   if (headless) {
     const int w = options.width > 0 ? options.width : kHeadlessWidth;
     const int h = options.height > 0 ? options.height : kHeadlessHeight;
-    renderer = SdlRenderer::createOffscreen(w, h);
+    renderer = SoftwareRenderer::createOffscreen(w, h);
     if (renderer) d->setFrameSize(float(w), float(h));
   } else {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -535,11 +538,23 @@ int AppLoop::run(const RunOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencilBits);
     int w = 0, h = 0;
     fitWindow(options, w, h);
-    SdlRenderer::WindowOptions wo;
-    wo.software = options.softwareRenderer;
+    WindowOptions wo;
+    wo.softwarePresent = options.softwareRenderer;
     wo.vsync = options.vsync;
     wo.resizable = true;
-    renderer = SdlRenderer::createWindow(app->getWindowTitle(), w, h, wo);
+    // A GPU renderer when there is one; otherwise (or on request) the own rasteriser, whose
+    // frame goes to the window as one texture.
+    std::unique_ptr<SdlRenderer> gpu;
+    if (!options.softwareRenderer) gpu = SdlRenderer::createWindow(app->getWindowTitle(), w, h, wo);
+    if (gpu) {
+      window = gpu->getWindow();
+      renderer = std::move(gpu);
+    } else {
+      std::unique_ptr<SoftwareRenderer> own =
+          SoftwareRenderer::createWindow(app->getWindowTitle(), w, h, wo);
+      if (own) window = own->getWindow();
+      renderer = std::move(own);
+    }
   }
   if (!renderer) {
     log("AppLoop: no drawing target");
@@ -556,6 +571,7 @@ int AppLoop::run(const RunOptions& options) {
   s.mouseDown = false;
   s.composition.clear();
   s.renderer = renderer.get();
+  s.window = window;
   s.app = app;
   if (!headless) {
     updateFrameSize();
@@ -595,6 +611,7 @@ int AppLoop::run(const RunOptions& options) {
   if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   s.running = false;
   s.renderer = nullptr;
+  s.window = nullptr;
   s.app = nullptr;
   s.background = false;
   return status;
@@ -611,8 +628,7 @@ void AppLoop::quit() { state().quitRequested = true; }
 
 void AppLoop::applyWindowTitle(const std::string& title) {
   LoopState& s = state();
-  if (s.running && s.renderer && s.renderer->getWindow())
-    SDL_SetWindowTitle(s.renderer->getWindow(), title.c_str());
+  if (s.running && s.window) SDL_SetWindowTitle(s.window, title.c_str());
 }
 
 int runApplication(const RunOptions& options) { return AppLoop::run(options); }

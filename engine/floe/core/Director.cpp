@@ -263,9 +263,32 @@ void Director::stepFrame() {
   AutoreleasePool::instance().drain();
 }
 
+AffineTransform Director::getDesignToTarget(int targetWidth, int targetHeight) const {
+  const Size& frame = frameSize_;
+  const float sx = scaleX_, sy = scaleY_;
+  const Vec2 o = visibleOrigin_;
+  // Letterbox bars (SHOW_ALL) centre the design area in the frame.
+  const float offX = (frame.width - winSize_.width * sx) / 2.f;
+  const float offY = (frame.height - winSize_.height * sy) / 2.f;
+  const float th = float(targetHeight);
+  // A target larger than the frame (high-density window) scales the whole picture.
+  const float kx = frame.width > 0.f ? float(targetWidth) / frame.width : 1.f;
+  const float ky = frame.height > 0.f ? th / frame.height : 1.f;
+  AffineTransform t;
+  t.a = sx * kx;
+  t.b = 0.f;
+  t.c = 0.f;
+  t.d = -sy * ky;
+  t.tx = (offX - o.x * sx) * kx;
+  t.ty = th - (offY - o.y * sy) * ky;
+  return t;
+}
+
 void Director::drawScene() {
   if (!renderer_) return;
   renderer_->resetStats();
+  renderer_->setViewTransform(
+      getDesignToTarget(renderer_->getTargetWidth(), renderer_->getTargetHeight()));
   renderer_->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer_, AffineTransform::identity());
   uint8_t cover = getTransitionCoverOpacity();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "floe/base/AffineTransform.h"
 #include "floe/base/Color.h"
 #include "floe/base/Geometry.h"
 
@@ -64,6 +65,9 @@ class Director {
   float getScaleY() const { return scaleY_; }
   // Frame pixel (origin top-left, y down) to design coordinates (origin bottom-left, y up).
   Vec2 convertToGL(const Vec2& framePoint) const;
+  // Design units to the pixels of a target of this size (origin top-left, y down): the frame
+  // mapping above, scaled when the target is larger than the frame (high-density window).
+  AffineTransform getDesignToTarget(int targetWidth, int targetHeight) const;
   Vec2 convertToUI(const Vec2& glPoint) const;
 
   // --- Frames ---------------------------------------------------------------------------

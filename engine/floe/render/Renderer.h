@@ -10,6 +10,7 @@
 
 namespace floe {
 
+class Image;
 class Texture2D;
 
 struct Vertex {
@@ -48,6 +49,17 @@ class Renderer {
   void drawTexturedRect(Texture2D* texture, const AffineTransform& transform, const Rect& rect,
                         const Rect& texRect, const Color4B& color,
                         BlendMode mode = BlendMode::Alpha);
+
+  // Target size in pixels; 0 for a renderer that draws through another.
+  virtual int getTargetWidth() const { return 0; }
+  virtual int getTargetHeight() const { return 0; }
+  // Design units to target pixels (origin top-left, y down), set by whoever drives the frame
+  // (the Director from its resolution policy, a render texture one unit a pixel).
+  virtual void setViewTransform(const AffineTransform& designToPixel) { (void)designToPixel; }
+  virtual AffineTransform getViewTransform() const { return AffineTransform::identity(); }
+  // The target's pixels (premultiplied RGBA) owned by the caller, or null when this renderer
+  // cannot read them back.
+  virtual Image* newImage() { return nullptr; }
 
   // A texture is going away (or its pixels changed): drop what was uploaded for it. `handle`
   // is what this renderer stored on the texture.
