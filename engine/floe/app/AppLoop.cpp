@@ -22,6 +22,7 @@
 #include "floe/base/Random.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
@@ -366,6 +367,8 @@ void handleEvent(const SDL_Event& e) {
       enterForeground();
       break;
     case SDL_WINDOWEVENT:
+      // Shown, uncovered, resized: the window needs its picture again.
+      SceneChanges::mark();
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateFrameSize();
@@ -585,6 +588,7 @@ int AppLoop::run(const RunOptions& options) {
   // Headless frames are drawn only when asked: a software frame costs milliseconds, and a
   // screenshot draws its own.
   d->setRenderer(headless && !options.drawEveryFrame ? nullptr : renderer.get());
+  d->setDrawUnchangedFrames(headless && options.drawEveryFrame);
   d->startAnimation();
   s.running = true;
 
@@ -605,6 +609,7 @@ int AppLoop::run(const RunOptions& options) {
   if (!headless) stopTextInput();
   d->reset();
   d->setRenderer(nullptr);
+  d->setDrawUnchangedFrames(false);
   RenderTexture::waitForPendingWrites();
   AudioEngine::end();
   renderer.reset();

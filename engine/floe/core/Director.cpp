@@ -8,6 +8,7 @@
 #include "floe/base/AutoreleasePool.h"
 #include "floe/base/Log.h"
 #include "floe/core/Scene.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/core/Scheduler.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/render/Renderer.h"
@@ -98,11 +99,13 @@ uint8_t Director::getTransitionCoverOpacity() const {
 }
 
 void Director::enterScene(Scene* scene) {
+  SceneChanges::mark();
   scene->onEnter();
   scene->onEnterTransitionDidFinish();
 }
 
 void Director::exitScene(Scene* scene) {
+  SceneChanges::mark();
   scene->onExitTransitionDidStart();
   scene->onExit();
   scene->cleanup();
@@ -129,6 +132,7 @@ void Director::applyPendingScene() {
 
 void Director::updateTransition(float dt) {
   if (!transition_.active) return;
+  SceneChanges::mark();
   transition_.elapsed += dt;
   double half = transition_.duration / 2.0;
   if (!transition_.switched && transition_.elapsed + kFrameEpsilon >= half) {
@@ -168,6 +172,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateResolution() {
+  SceneChanges::mark();
   float sx = frameSize_.width / designSize_.width;
   float sy = frameSize_.height / designSize_.height;
   winSize_ = designSize_;
@@ -255,7 +260,12 @@ void Director::stepFrame() {
   }
   applyPendingScene();
   updateTransition(dt);
-  drawScene();
+  // Nothing changed since the last frame drawn: the target still shows this frame.
+  if (renderer_ && (drawUnchangedFrames_ || SceneChanges::pending())) {
+    drawScene();
+    SceneChanges::clear();
+    ++drawnFrames_;
+  }
   ++totalFrames_;
   totalTime_ += interval_;
   inFrame_ = false;
@@ -284,6 +294,16 @@ AffineTransform Director::getDesignToTarget(int targetWidth, int targetHeight) c
   return t;
 }
 
+void Director::setRenderer(Renderer* renderer) {
+  if (renderer != renderer_) SceneChanges::mark();
+  renderer_ = renderer;
+}
+
+void Director::setClearColor(const Color4B& c) {
+  if (!(c == clearColor_)) SceneChanges::mark();
+  clearColor_ = c;
+}
+
 void Director::drawScene() {
   if (!renderer_) return;
   renderer_->resetStats();
@@ -302,6 +322,8 @@ void Director::drawScene() {
 }
 
 void Director::reset() {
+  drawUnchangedFrames_ = false;
+  SceneChanges::mark();
   if (transition_.active) {
     if (transition_.incoming) transition_.incoming->release();
     transition_ = Transition{};

@@ -95,11 +95,16 @@ class Director {
   // stall does not snowball). Returns the number of frames run.
   int stepWallClock();
 
-  void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  void setRenderer(Renderer* renderer);
   Renderer* getRenderer() const { return renderer_; }
-  void setClearColor(const Color4B& c) { clearColor_ = c; }
+  void setClearColor(const Color4B& c);
   // Draws the running scene (and a transition cover) through the renderer, if one is set.
   void drawScene();
+  // A frame draws only when something in it changed since the last frame drawn (SceneChanges);
+  // with this on, every frame draws (benchmarks that time drawing alone).
+  void setDrawUnchangedFrames(bool on) { drawUnchangedFrames_ = on; }
+  // Frames that drew through the renderer (not counting drawScene() called directly).
+  uint64_t getDrawnFrames() const { return drawnFrames_; }
 
   void setDisplayStats(bool on) { displayStats_ = on; }
   bool isDisplayStats() const { return displayStats_; }
@@ -123,6 +128,8 @@ class Director {
   ActionManager* actionManager_ = nullptr;
   EventDispatcher* eventDispatcher_ = nullptr;
   Renderer* renderer_ = nullptr;
+  bool drawUnchangedFrames_ = false;
+  uint64_t drawnFrames_ = 0;
 
   Scene* runningScene_ = nullptr;
   Scene* nextScene_ = nullptr;
