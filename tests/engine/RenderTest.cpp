@@ -507,8 +507,9 @@ TEST(RenderStretchTest, LinearlyStretchedPicturesDrawTheSamePixelsEveryFrame) {
   ASSERT_FALSE(first.empty());
   for (int frame = 2; frame <= 4; ++frame) {
     EXPECT_TRUE(pixelsOf(hd.draw()) == first) << "frame " << frame;
-    // The copies are made once, in the second frame.
-    EXPECT_EQ(hd.stats().textureUploads, frame == 2 ? 3u : 0u) << "frame " << frame;
+    // The copies are made once, in the second frame (the one crossing the edge kept whole and
+    // clipped when drawn, as the stretch of every frame is).
+    EXPECT_EQ(hd.stats().textureUploads, frame == 2 ? 4u : 0u) << "frame " << frame;
   }
 }
 
@@ -630,3 +631,67 @@ TEST(TurnedQuadTest, FadedQuadBlendsEachPixelOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An atlas of two 8 × 8 regions: the left one opaque red, the right one red with its middle
+// column half transparent.
+floe::Texture2D* halfOpaqueAtlas() {
+  std::vector<uint8_t> px(16 * 8 * 4);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[size_t(y * 16 + x) * 4];
+      p[0] = 255;
+      p[1] = p[2] = 0;
+      p[3] = x == 12 ? 128 : 255;
+    }
+  }
+  return floe::Texture2D::createWithData(px.data(), 16, 8);
+}
+
+}  // namespace
+
+TEST(RenderOpacityTest, OpaqueRegionsOfATranslucentAtlasCopyAndTheOthersBlend) {
+  HeadlessDirector hd(640, 1136);
+  floe::Director::getInstance()->setClearColor(kBlue);
+  floe::Scene* scene = hd.scene();
+  floe::Texture2D* atlas = halfOpaqueAtlas();
+  for (int region = 0; region < 2; ++region) {
+    auto* s = floe::Sprite::createWithTexture(atlas, floe::Rect(8.f * region, 0.f, 8.f, 8.f));
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setPosition(Vec2(100.f + 20.f * region, 100.f));
+    scene->addChild(s);
+  }
+  const floe::Image* img = hd.draw();
+  const int y = 1136 - 1 - 100 - 3;
+  for (int x = 100; x < 108; ++x) EXPECT_EQ(pixel(img, x, y), kRed) << x;
+  EXPECT_EQ(pixel(img, 123, y), kRed);
+  // Half red over the blue clear colour.
+  const Color4B mixed = pixel(img, 124, y);
+  EXPECT_TRUE(near(mixed, Color4B(128, 0, 127, 255), 1)) << int(mixed.r) << " " << int(mixed.b);
+  floe::Director::getInstance()->setClearColor(kBlack);
+}
+
+TEST(RenderOpacityTest, AnOpaquePictureCoveringTheTargetStandsForTheClear) {
+  HeadlessDirector hd(64, 128);
+  floe::Director::getInstance()->setClearColor(kGreen);
+  floe::Scene* scene = hd.scene();
+  auto* cover = floe::Sprite::createWithTexture(floe_test::solidTexture(64, 128, kRed));
+  cover->setAnchorPoint(Vec2::ZERO);
+  cover->setScale(1136.f / 128.f);  // exactly the target, one texel a pixel
+  scene->addChild(cover);
+  const floe::Image* img = hd.draw();
+  for (int y = 0; y < 128; y += 9)
+    for (int x = 0; x < 64; x += 7) ASSERT_EQ(pixel(img, x, y), kRed) << x << "," << y;
+  // Not covering any more: the clear shows where the picture is not.
+  cover->setPositionX(320.f);
+  img = hd.draw();
+  EXPECT_EQ(pixel(img, 5, 60), kGreen);
+  EXPECT_EQ(pixel(img, 40, 60), kRed);
+  // Faded: blended over the clear colour, not copied.
+  cover->setPositionX(0.f);
+  cover->setOpacity(128);
+  img = hd.draw();
+  EXPECT_TRUE(near(pixel(img, 5, 60), Color4B(128, 127, 0, 255), 1));
+  floe::Director::getInstance()->setClearColor(kBlack);
+}

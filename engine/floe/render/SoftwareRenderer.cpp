@@ -152,8 +152,12 @@ bool copiedRectangle(const BatchVertex* v, const int* pair, int corners[4]) {
   return true;
 }
 
-// Copies kept at most: a few full-screen stretches.
+// Copies kept at most: a few full-screen stretches at the design size, and at least two
+// screens' worth on a larger target (a stretched full-screen background is one screen).
 constexpr size_t kStretchBudget = 24u << 20;
+size_t stretchBudget(int width, int height) {
+  return std::max(kStretchBudget, 2 * size_t(width) * size_t(height) * 4);
+}
 // A copy is made for a region drawn the same way this many frames in a row (a region scaled by
 // an animation changes size every frame and is stretched every frame), and dropped when not
 // drawn for kStretchIdleFrames.
@@ -182,8 +186,26 @@ struct SoftwareRenderer::Picture {
   int w = 0, h = 0;
   soft::PixelStore pixels;
   SDL_Surface* surface = nullptr;
+  // Whether a rectangle of the picture (an atlas region) is fully opaque, found once per
+  // rectangle drawn: such a region is copied instead of blended.
+  std::unordered_map<uint64_t, bool> opaqueRegions;
   ~Picture() {
     if (surface) SDL_FreeSurface(surface);
+  }
+  bool isOpaque(int x, int y, int rw, int rh) {
+    const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) |
+                         (uint64_t(uint16_t(rw)) << 16) | uint64_t(uint16_t(rh));
+    auto found = opaqueRegions.find(key);
+    if (found != opaqueRegions.end()) return found->second;
+    bool opaque = true;
+    for (int row = y; row < y + rh && opaque; ++row) {
+      const uint32_t* p = pixels.data() + size_t(row) * size_t(w) + size_t(x);
+      uint32_t all = 0xFF000000u;
+      for (int i = 0; i < rw; ++i) all &= p[i];
+      opaque = (all & 0xFF000000u) == 0xFF000000u;
+    }
+    opaqueRegions.emplace(key, opaque);
+    return opaque;
   }
   soft::Picture view() const { return soft::Picture{pixels.data(), w, h}; }
   size_t bytes() const { return pixels.capacity() * 4; }
@@ -198,6 +220,15 @@ struct SoftwareRenderer::Impl {
   // The target: premultiplied ARGB, `width` pixels a row.
   soft::PixelStore targetPixels;
   int width = 0, height = 0;
+  // The clear waits for the first thing drawn: an opaque picture covering the whole target
+  // makes it unnecessary.
+  bool clearPending = false;
+  uint32_t clearArgb = 0;
+  void settleClear() {
+    if (!clearPending) return;
+    clearPending = false;
+    if (targetPixels.data() && width > 0) soft::fill(target(), clearArgb);
+  }
 
   // Window only: the window, what presents the frame, and the texture it goes through.
   SDL_Window* window = nullptr;
@@ -234,6 +265,7 @@ struct SoftwareRenderer::Impl {
   void keepSpare(Picture* t) {
     if (t->surface) SDL_FreeSurface(t->surface);
     t->surface = nullptr;
+    t->opaqueRegions.clear();
     const size_t bytes = t->bytes();
     if (bytes > kSpareBytes) {
       delete t;
@@ -480,14 +512,15 @@ void SoftwareRenderer::beginFrame(const Color4B& c) {
     SDL_GetRendererOutputSize(m.presenter, &w, &h);
     if (w > 0 && h > 0) resizeTarget(w, h);
   }
-  if (!m.targetPixels.data() || m.width <= 0) return;
   const uint32_t a = c.a;
-  soft::fill(m.target(), (a << 24) | (uint32_t(c.r) * a / 255u << 16) |
-                             (uint32_t(c.g) * a / 255u << 8) | (uint32_t(c.b) * a / 255u));
+  m.clearArgb = (a << 24) | (uint32_t(c.r) * a / 255u << 16) | (uint32_t(c.g) * a / 255u << 8) |
+                (uint32_t(c.b) * a / 255u);
+  m.clearPending = true;
 }
 
 void SoftwareRenderer::endFrame() {
   flush();
+  impl_->settleClear();
   if (impl_->presenter) present();
 }
 
@@ -674,12 +707,11 @@ SoftwareRenderer::Picture* SoftwareRenderer::stretchedCopy(Texture2D* texture, c
   s.y = int(tl.v * float(th));
   s.w = int(br.u * float(tw) - float(s.x));
   s.h = int(br.v * float(th) - float(s.y));
-  const int dx = int(tl.x), dy = int(tl.y);
   const int dw = int(br.x - tl.x), dh = int(br.y - tl.y);
   if (s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th) return nullptr;
-  // Unscaled copies need nothing; copies crossing the target's edge are stretched each time.
+  // Unscaled copies need nothing. A copy crossing the target's edge is kept whole and clipped
+  // when drawn, as the stretch made every frame is.
   if (s.w == dw && s.h == dh) return nullptr;
-  if (dx < 0 || dy < 0 || dx + dw > m.width || dy + dh > m.height) return nullptr;
 
   Impl::StretchKey key{texture, {s.x, s.y, s.w, s.h, dw, dh}};
   Impl::Stretch& e = m.stretched[key];
@@ -691,7 +723,7 @@ SoftwareRenderer::Picture* SoftwareRenderer::stretchedCopy(Texture2D* texture, c
   e.framesInARow = e.lastFrame + 1 == m.frame ? e.framesInARow + 1 : 1;
   e.lastFrame = m.frame;
   const size_t bytes = size_t(dw) * size_t(dh) * 4;
-  if (e.framesInARow < kStretchFramesBeforeCopy || m.stretchedBytes + bytes > kStretchBudget)
+  if (e.framesInARow < kStretchFramesBeforeCopy || m.stretchedBytes + bytes > stretchBudget(m.width, m.height))
     return nullptr;
 
   // The texture's pixels as uploaded, stretched as drawBatch would stretch them.
@@ -775,7 +807,7 @@ void SoftwareRenderer::flush() { impl_->batcher.flush(); }
 void SoftwareRenderer::drawBatch(const Batch& b) {
   Impl& m = *impl_;
   ++stats_.drawCalls;
-  const auto* tex = static_cast<const Picture*>(b.handle);
+  auto* tex = static_cast<Picture*>(b.handle);
   if (!tex || !m.targetPixels.data() || m.width <= 0) return;
   const soft::Target target = m.target();
   const soft::Picture picture = tex->view();
@@ -808,6 +840,7 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
           scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, kPixelFormat);
         }
         SDL_Rect dst{0, 0, dw, dh};
+        m.settleClear();
         if (scratch && SDL_SoftStretchLinear(tex->surface, &src, scratch, &dst) == 0) {
           soft::drawPixels(target, int(tl.x), int(tl.y),
                            static_cast<const uint32_t*>(scratch->pixels), dw, dh,
@@ -823,14 +856,29 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
       if (std::fabs(u1 - u0 - dw) < 1e-3 && std::fabs(v1 - v0 - dh) < 1e-3) {
         const int sx = int(std::floor(u0 + 0.5)), sy = int(std::floor(v0 + 0.5));
         if (sx >= 0 && sy >= 0 && sx + dw <= tex->w && sy + dh <= tex->h) {
-          soft::drawPixels(target, int(tl.x), int(tl.y),
+          // Source over an opaque region, unfaded, is a copy.
+          soft::Blend copyBlend = blend;
+          if (blend == soft::Blend::Alpha && tl.color.a == 255 && tex->isOpaque(sx, sy, dw, dh))
+            copyBlend = soft::Blend::None;
+          const int x = int(tl.x), y = int(tl.y);
+          if (m.clearPending) {
+            const bool covers = copyBlend == soft::Blend::None && x <= 0 && y <= 0 &&
+                                x + dw >= m.width && y + dh >= m.height;
+            if (covers) {
+              m.clearPending = false;
+            } else {
+              m.settleClear();
+            }
+          }
+          soft::drawPixels(target, x, y,
                            tex->pixels.data() + size_t(sy) * size_t(tex->w) + size_t(sx), dw, dh,
-                           tex->w, tintOf(tl.color), blend);
+                           tex->w, tintOf(tl.color), copyBlend);
           ++t;
           continue;
         }
       }
     }
+    m.settleClear();
     soft::Corner c[3];
     for (int i = 0; i < 3; ++i) {
       const BatchVertex& v = vs[size_t(tri[i])];
@@ -847,6 +895,7 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
 Image* SoftwareRenderer::newImage() {
   flush();
   Impl& m = *impl_;
+  m.settleClear();
   const int w = m.width, h = m.height;
   if (w <= 0 || h <= 0 || !m.targetPixels.data()) return nullptr;
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
