@@ -112,7 +112,7 @@ class GpuParityTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    floe::SdlRenderer::WindowOptions options;
+    floe::WindowOptions options;
     options.hidden = true;
     options.vsync = false;
     window_ = floe::SdlRenderer::createWindow("floe GPU parity", kWidth, kHeight, options);
@@ -143,6 +143,7 @@ class GpuParityTest : public ::testing::Test {
 
     floe::Director* d = floe::Director::getInstance();
     d->setRenderer(window_.get());
+    window_->setViewTransform(d->getDesignToTarget(kWidth, kHeight));
     window_->beginFrame(Color4B(0, 0, 0, 255));
     scene->visit(window_.get(), floe::AffineTransform::identity());
     floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented
