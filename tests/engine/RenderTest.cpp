@@ -695,3 +695,31 @@ TEST(RenderOpacityTest, AnOpaquePictureCoveringTheTargetStandsForTheClear) {
   EXPECT_TRUE(near(pixel(img, 5, 60), Color4B(128, 127, 0, 255), 1));
   floe::Director::getInstance()->setClearColor(kBlack);
 }
+
+// A background in tiles stands for the clear too, in whatever order the tiles come.
+TEST(RenderOpacityTest, OpaqueTilesCoverTheTargetInAnyOrder) {
+  HeadlessDirector hd(64, 128);
+  floe::Director::getInstance()->setClearColor(kGreen);
+  floe::Scene* scene = hd.scene();
+  const float unit = 1136.f / 128.f;  // design units a pixel
+  // Right half first, then left half, then a strip in the middle of the left half.
+  const float tiles[3][4] = {{32, 0, 32, 128}, {0, 0, 32, 128}, {8, 40, 8, 20}};
+  const Color4B colours[3] = {kRed, kBlue, kRed};
+  for (int i = 0; i < 3; ++i) {
+    auto* tile = floe::Sprite::createWithTexture(
+        floe_test::solidTexture(int(tiles[i][2]), int(tiles[i][3]), colours[i]));
+    tile->setAnchorPoint(Vec2::ZERO);
+    tile->setScale(unit);
+    tile->setPosition(Vec2(tiles[i][0] * unit, tiles[i][1] * unit));
+    scene->addChild(tile);
+  }
+  const floe::Image* img = hd.draw();
+  EXPECT_EQ(pixel(img, 40, 10), kRed);
+  EXPECT_EQ(pixel(img, 63, 127), kRed);
+  EXPECT_EQ(pixel(img, 2, 10), kBlue);
+  EXPECT_EQ(pixel(img, 31, 127), kBlue);
+  EXPECT_EQ(pixel(img, 10, 127 - 50), kRed);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_NE(pixel(img, x, y), kGreen) << x << "," << y;
+  floe::Director::getInstance()->setClearColor(kBlack);
+}

@@ -187,16 +187,24 @@ struct SoftwareRenderer::Picture {
   soft::PixelStore pixels;
   SDL_Surface* surface = nullptr;
   // Whether a rectangle of the picture (an atlas region) is fully opaque, found once per
-  // rectangle drawn: such a region is copied instead of blended.
-  std::unordered_map<uint64_t, bool> opaqueRegions;
+  // rectangle drawn and kept for the last few (no allocation): such a region is copied instead
+  // of blended.
+  struct Region {
+    uint64_t key;
+    bool opaque;
+  };
+  static constexpr int kRegions = 32;
+  Region regions[kRegions];
+  int regionCount = 0, nextRegion = 0;
   ~Picture() {
     if (surface) SDL_FreeSurface(surface);
   }
+  void forgetRegions() { regionCount = nextRegion = 0; }
   bool isOpaque(int x, int y, int rw, int rh) {
     const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) |
                          (uint64_t(uint16_t(rw)) << 16) | uint64_t(uint16_t(rh));
-    auto found = opaqueRegions.find(key);
-    if (found != opaqueRegions.end()) return found->second;
+    for (int i = 0; i < regionCount; ++i)
+      if (regions[i].key == key) return regions[i].opaque;
     bool opaque = true;
     for (int row = y; row < y + rh && opaque; ++row) {
       const uint32_t* p = pixels.data() + size_t(row) * size_t(w) + size_t(x);
@@ -204,7 +212,9 @@ struct SoftwareRenderer::Picture {
       for (int i = 0; i < rw; ++i) all &= p[i];
       opaque = (all & 0xFF000000u) == 0xFF000000u;
     }
-    opaqueRegions.emplace(key, opaque);
+    regions[nextRegion] = Region{key, opaque};
+    nextRegion = (nextRegion + 1) % kRegions;
+    regionCount = std::max(regionCount, nextRegion == 0 ? kRegions : nextRegion);
     return opaque;
   }
   soft::Picture view() const { return soft::Picture{pixels.data(), w, h}; }
@@ -220,14 +230,34 @@ struct SoftwareRenderer::Impl {
   // The target: premultiplied ARGB, `width` pixels a row.
   soft::PixelStore targetPixels;
   int width = 0, height = 0;
-  // The clear waits for the first thing drawn: an opaque picture covering the whole target
-  // makes it unnecessary.
+  // The clear waits while the frame starts with opaque pictures copied one texel a pixel (a
+  // background, often in tiles): each row is known covered from its left end to coveredTo, and
+  // only the rest of it is cleared, when anything else is drawn or the frame ends.
   bool clearPending = false;
   uint32_t clearArgb = 0;
+  std::vector<int> coveredTo;
   void settleClear() {
     if (!clearPending) return;
     clearPending = false;
-    if (targetPixels.data() && width > 0) soft::fill(target(), clearArgb);
+    if (!targetPixels.data() || width <= 0) return;
+    for (int row = 0; row < height; ++row) {
+      uint32_t* d = targetPixels.data() + size_t(row) * size_t(width);
+      std::fill(d + std::min(coveredTo[size_t(row)], width), d + width, clearArgb);
+    }
+  }
+  // An opaque copy of [x0, x1) × [y0, y1) (clipped to the target) before the clear: true when
+  // it only extends what is covered from the left, so the clear can still skip it.
+  bool extendsCover(int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    x1 = std::min(width, x1);
+    y1 = std::min(height, y1);
+    if (x0 >= x1 || y0 >= y1) return true;  // nothing of it shows
+    for (int row = y0; row < y1; ++row)
+      if (x0 > coveredTo[size_t(row)]) return false;
+    for (int row = y0; row < y1; ++row)
+      coveredTo[size_t(row)] = std::max(coveredTo[size_t(row)], x1);
+    return true;
   }
 
   // Window only: the window, what presents the frame, and the texture it goes through.
@@ -265,7 +295,7 @@ struct SoftwareRenderer::Impl {
   void keepSpare(Picture* t) {
     if (t->surface) SDL_FreeSurface(t->surface);
     t->surface = nullptr;
-    t->opaqueRegions.clear();
+    t->forgetRegions();
     const size_t bytes = t->bytes();
     if (bytes > kSpareBytes) {
       delete t;
@@ -516,6 +546,7 @@ void SoftwareRenderer::beginFrame(const Color4B& c) {
   m.clearArgb = (a << 24) | (uint32_t(c.r) * a / 255u << 16) | (uint32_t(c.g) * a / 255u << 8) |
                 (uint32_t(c.b) * a / 255u);
   m.clearPending = true;
+  m.coveredTo.assign(size_t(std::max(0, m.height)), 0);
 }
 
 void SoftwareRenderer::endFrame() {
@@ -861,15 +892,9 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
           if (blend == soft::Blend::Alpha && tl.color.a == 255 && tex->isOpaque(sx, sy, dw, dh))
             copyBlend = soft::Blend::None;
           const int x = int(tl.x), y = int(tl.y);
-          if (m.clearPending) {
-            const bool covers = copyBlend == soft::Blend::None && x <= 0 && y <= 0 &&
-                                x + dw >= m.width && y + dh >= m.height;
-            if (covers) {
-              m.clearPending = false;
-            } else {
-              m.settleClear();
-            }
-          }
+          if (m.clearPending &&
+              !(copyBlend == soft::Blend::None && m.extendsCover(x, y, x + dw, y + dh)))
+            m.settleClear();
           soft::drawPixels(target, x, y,
                            tex->pixels.data() + size_t(sy) * size_t(tex->w) + size_t(sx), dw, dh,
                            tex->w, tintOf(tl.color), copyBlend);
