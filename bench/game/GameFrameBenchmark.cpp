@@ -41,26 +41,36 @@ double secondsSince(Clock::time_point begin) {
 }
 
 // The least a frame of this size can cost: every pixel cleared, then one full-screen layer of
-// translucent pixels blended over it by the same rasteriser. Median of a few runs, ms.
-double floorMs(int width, int height) {
-  const size_t n = size_t(width) * size_t(height);
-  floe::soft::PixelStore target, layer;
-  if (!target.reserve(n, 2048) || !layer.reserve(n)) return 0.0;
-  // Straight ARGB with alpha varying along the row: no pixel takes a shortcut.
-  for (size_t i = 0; i < n; ++i)
-    layer.data()[i] = (uint32_t(64 + i % 128) << 24) | 0x00806040u;
-  const floe::soft::Target t{target.data(), width, height, width};
-  std::vector<double> runs;
-  for (int r = 0; r < 15; ++r) {
+// translucent pixels blended over it by the same rasteriser. Sampled between the rounds of a
+// measurement, so it shares the machine's load with the frames it is compared with.
+class FloorProbe {
+ public:
+  FloorProbe(int width, int height) : width_(width), height_(height) {
+    const size_t n = size_t(width) * size_t(height);
+    if (!target_.reserve(n, 2048) || !layer_.reserve(n)) return;
+    // Straight ARGB with alpha varying along the row: no pixel takes a shortcut.
+    for (size_t i = 0; i < n; ++i)
+      layer_.data()[i] = (uint32_t(64 + i % 128) << 24) | 0x00806040u;
+    ready_ = true;
+  }
+  void sample() {
+    if (!ready_) return;
+    const floe::soft::Target t{target_.data(), width_, height_, width_};
     const Clock::time_point begin = Clock::now();
     floe::soft::fill(t, 0xFF102030u);
-    floe::soft::drawPixels(t, 0, 0, layer.data(), width, height, width, floe::soft::Tint{},
+    floe::soft::drawPixels(t, 0, 0, layer_.data(), width_, height_, width_, floe::soft::Tint{},
                            floe::soft::Blend::Alpha);
-    benchmark::DoNotOptimize(target.data()[n / 2]);
-    runs.push_back(secondsSince(begin) * 1e3);
+    benchmark::DoNotOptimize(target_.data()[size_t(width_) * size_t(height_) / 2]);
+    samples_.push_back(secondsSince(begin) * 1e3);
   }
-  return percentile(runs, 0.5);
-}
+  double medianMs() const { return percentile(samples_, 0.5); }
+
+ private:
+  int width_, height_;
+  floe::soft::PixelStore target_, layer_;
+  bool ready_ = false;
+  std::vector<double> samples_;
+};
 
 // Update alone (no renderer) or update and drawing into an off-screen software target.
 std::unique_ptr<floe::SoftwareRenderer> useRenderer(bool render, int width = kWidth,
@@ -83,11 +93,17 @@ void busyChainFrames(benchmark::State& state, bool render, int width = kWidth,
   int frameInRound = bench::GameRound::kBusyFrames;
   int fewestFlying = INT_MAX;
   std::vector<double> frameMs;
+  std::unique_ptr<FloorProbe> floor;
+  if (render) floor = std::make_unique<FloorProbe>(width, height);
   for (auto _ : state) {
     if (frameInRound == bench::GameRound::kBusyFrames) {
       round.start();
       round.play();
       frameInRound = 0;
+      if (floor) {
+        floor->sample();
+        floor->sample();
+      }
     }
     fewestFlying = std::min(fewestFlying, round.flying());
     const Clock::time_point begin = Clock::now();
@@ -114,10 +130,10 @@ void busyChainFrames(benchmark::State& state, bool render, int width = kWidth,
   state.counters["median_ms"] = percentile(frameMs, 0.5);
   state.counters["p99_ms"] = percentile(frameMs, 0.99);
   state.counters["max_ms"] = percentile(frameMs, 1.0);
-  if (render) {
-    const double floor = floorMs(width, height);
-    state.counters["floor_ms"] = floor;
-    state.counters["floor_ratio"] = floor > 0.0 ? percentile(frameMs, 0.5) / floor : 0.0;
+  if (floor) {
+    const double floorMs = floor->medianMs();
+    state.counters["floor_ms"] = floorMs;
+    state.counters["floor_ratio"] = floorMs > 0.0 ? percentile(frameMs, 0.5) / floorMs : 0.0;
   }
   floe::Director::getInstance()->reset();
   floe::Director::getInstance()->setRenderer(nullptr);
