@@ -740,9 +740,11 @@ SoftwareRenderer::Picture* SoftwareRenderer::stretchedCopy(Texture2D* texture, c
   s.h = int(br.v * float(th) - float(s.y));
   const int dw = int(br.x - tl.x), dh = int(br.y - tl.y);
   if (s.w <= 0 || s.h <= 0 || s.x + s.w > tw || s.y + s.h > th) return nullptr;
-  // Unscaled copies need nothing. A copy crossing the target's edge is kept whole and clipped
-  // when drawn, as the stretch made every frame is.
+  // Unscaled copies need nothing, nor do regions wholly off the target. A copy crossing the
+  // target's edge is kept whole and clipped when drawn, as the stretch made every frame is.
   if (s.w == dw && s.h == dh) return nullptr;
+  if (tl.x >= float(m.width) || tl.y >= float(m.height) || br.x <= 0.f || br.y <= 0.f)
+    return nullptr;
 
   Impl::StretchKey key{texture, {s.x, s.y, s.w, s.h, dw, dh}};
   Impl::Stretch& e = m.stretched[key];
@@ -860,6 +862,11 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
       src.w = int(br.u * float(tex->w) - float(src.x));
       src.h = int(br.v * float(tex->h) - float(src.y));
       const int dw = int(br.x - tl.x), dh = int(br.y - tl.y);
+      // Wholly off the target: nothing of it shows.
+      if (tl.x >= float(m.width) || tl.y >= float(m.height) || br.x <= 0.f || br.y <= 0.f) {
+        ++t;
+        continue;
+      }
       const bool inside = tl.u >= 0.f && tl.v >= 0.f && src.w > 0 && src.h > 0 &&
                           src.x + src.w <= tex->w && src.y + src.h <= tex->h;
       if (linear && inside && (src.w != dw || src.h != dh)) {
