@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "floe/app/HeadlessScript.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
+#include "floe/core/Scheduler.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/platform/FileUtils.h"
@@ -367,6 +369,43 @@ TEST_F(HeadlessRunTest, RealTimePacesTheScriptToTheWallClockFrameForFrame) {
   // 0.2 + one frame + 0.05 + 0.1 of script time, less a frame of rounding.
   EXPECT_GE(seconds, 0.35);
   EXPECT_EQ(app.events, fast) << "the same frames, only later";
+}
+
+// A host times its answers on the virtual clock: it hears each frame's moment before the frame
+// (also while the app is away), so work it queues for the main thread runs in that frame.
+TEST_F(HeadlessRunTest, TheVirtualClockListenerHearsEachFrameMomentBeforeItsFrame) {
+  Director::getInstance()->advance(1.0);  // an earlier run's time does not count
+  struct Heard {
+    long millis;
+    uint64_t frames;
+  };
+  std::vector<Heard> heard;
+  {
+    uint64_t answeredInFrame = 0;
+    ProbeApp app;
+    AppLoop::setVirtualClockListener([&](double seconds) {
+      heard.push_back({std::lround(seconds * 1000), app.frames()});
+      if (heard.size() == 3) {
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [&] { answeredInFrame = app.frames(); });
+      }
+    });
+    ASSERT_EQ(run("wait 0.1\nbackground\nwait 0.05\nforeground\nwait 0.05\n"), AppLoop::kExitOk);
+    ASSERT_EQ(heard.size(), 12u) << "one moment per frame of script time, away or not";
+    for (size_t i = 0; i < heard.size(); ++i)
+      EXPECT_EQ(heard[i].millis, std::lround(double(i + 1) * 1000.0 / 60)) << i;
+    EXPECT_EQ(heard[2].frames, 2u) << "heard before its frame";
+    EXPECT_EQ(answeredInFrame, 2u) << "the work queued then runs in that frame";
+    EXPECT_EQ(heard[8].frames, heard[6].frames) << "no frame while away";
+  }
+  int calls = 0;
+  AppLoop::setVirtualClockListener([&](double) { ++calls; });
+  {
+    ProbeApp app;
+    ASSERT_EQ(run("wait 0.05\n", {"--real-time"}), AppLoop::kExitOk);
+  }
+  AppLoop::setVirtualClockListener(nullptr);
+  EXPECT_EQ(calls, 0) << "a real-time run keeps the wall clock";
 }
 
 TEST_F(HeadlessRunTest, BadScriptStopsBeforeLaunchAndNamesTheLine) {

@@ -53,6 +53,7 @@ struct LoopState {
   SDL_Window* window = nullptr;  // window runs only
   Application* app = nullptr;
   std::function<void()> exitHandler;
+  std::function<void(double)> virtualClockListener;
   // Window only.
   std::string composition;  // what the input method is composing
   bool mouseDown = false;
@@ -590,6 +591,14 @@ int AppLoop::run(const RunOptions& options) {
   d->setRenderer(headless && !options.drawEveryFrame ? nullptr : renderer.get());
   d->setDrawUnchangedFrames(headless && options.drawEveryFrame);
   d->startAnimation();
+  if (headless && !s.realTime && s.virtualClockListener) {
+    const double origin = d->getVirtualTime();
+    d->setVirtualTimeHook([origin](double t) {
+      // Copied: the listener may replace itself.
+      std::function<void(double)> listener = state().virtualClockListener;
+      if (listener) listener(t - origin);
+    });
+  }
   s.running = true;
 
   int status = kExitOk;
@@ -607,6 +616,7 @@ int AppLoop::run(const RunOptions& options) {
   TextInput::getInstance()->detachAll();
   TextInput::getInstance()->setPlatformHandler(nullptr, nullptr);
   if (!headless) stopTextInput();
+  d->setVirtualTimeHook(nullptr);
   d->reset();
   d->setRenderer(nullptr);
   d->setDrawUnchangedFrames(false);
@@ -627,6 +637,10 @@ bool AppLoop::isHeadless() { return state().running && state().headless; }
 
 void AppLoop::setExitHandler(std::function<void()> handler) {
   state().exitHandler = std::move(handler);
+}
+
+void AppLoop::setVirtualClockListener(std::function<void(double)> listener) {
+  state().virtualClockListener = std::move(listener);
 }
 
 void AppLoop::quit() { state().quitRequested = true; }

@@ -229,6 +229,8 @@ void Director::advance(double seconds) {
   pendingTime_ += seconds;
   while (pendingTime_ + kFrameEpsilon >= interval_) {
     pendingTime_ -= interval_;
+    virtualTime_ += interval_;
+    if (virtualTimeHook_) virtualTimeHook_(virtualTime_);
     if (animating_) stepFrame();
   }
   if (pendingTime_ < 0.0) pendingTime_ = 0.0;
@@ -348,6 +350,7 @@ void Director::reset() {
   animating_ = true;
   paused_ = false;
   afterFrame_ = nullptr;
+  virtualTimeHook_ = nullptr;
   lastWallNanos_ = -1;
 }
 

@@ -111,6 +111,12 @@ class Director {
 
   // Hook run at the end of every frame, after drawing (headless runners, tests).
   void setAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+  // Hook run by advance() each time the virtual clock reaches a frame's moment, before that
+  // frame, with the seconds advanced so far; also while the animation is stopped, since the
+  // clock goes on. Lets work timed on the same clock (a host's answers) land in that frame.
+  void setVirtualTimeHook(std::function<void(double)> hook) { virtualTimeHook_ = std::move(hook); }
+  // Seconds advance() has moved the clock so far (frames run or not).
+  double getVirtualTime() const { return virtualTime_; }
 
   // Ends the running scene and clears timers, actions, listeners and pending work; for tests
   // and shutdown. Keeps the resolution settings.
@@ -162,6 +168,8 @@ class Director {
   bool displayStats_ = false;
   Color4B clearColor_{0, 0, 0, 255};
   std::function<void()> afterFrame_;
+  std::function<void(double)> virtualTimeHook_;
+  double virtualTime_ = 0.0;
   int64_t lastWallNanos_ = -1;
 };
 
