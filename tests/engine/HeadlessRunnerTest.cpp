@@ -532,9 +532,21 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
           if (window) SDL_SetWindowSize(window, 400, 568);
           break;
         }
-        case 7: {
+        case 7:
           resized = Director::getInstance()->getFrameSize();
           visible = Director::getInstance()->getVisibleSize();
+          // The picture stands at x 40 to 360 of the 400-wide window: a press on the bar
+          // touches nothing, one on the picture maps through it.
+          pushMouse(SDL_MOUSEBUTTONDOWN, 20, 284);
+          pushMouse(SDL_MOUSEBUTTONUP, 20, 284);
+          break;
+        case 8:
+          pushMouse(SDL_MOUSEBUTTONDOWN, 200, 284);
+          break;
+        case 9:
+          pushMouse(SDL_MOUSEBUTTONUP, 200, 284);
+          break;
+        case 10: {
           SDL_Event quit{};
           quit.type = SDL_QUIT;
           SDL_PushEvent(&quit);
@@ -553,7 +565,7 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
   EXPECT_EQ(status, AppLoop::kExitOk);
   EXPECT_EQ(exitCalls, 1);
   EXPECT_FALSE(app.getRunOptions().headless);
-  ASSERT_EQ(app.events.size(), 5u);
+  ASSERT_EQ(app.events.size(), 7u);
   EXPECT_EQ(app.events[0].substr(0, app.events[0].find('@')), "began 160 852 ");
   EXPECT_EQ(app.events[1].substr(0, app.events[1].find('@')), "moved 320 568 ");
   EXPECT_EQ(app.events[2].substr(0, app.events[2].find('@')), "ended 480 284 ");
@@ -561,9 +573,11 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
   EXPECT_EQ(app.events[4].substr(0, app.events[4].find('@')), "foreground");
   EXPECT_TRUE(Director::getInstance()->isAnimating());
   EXPECT_TRUE(inputOnWhileFocused);
-  // A wider window keeps the design height and shows more of the width.
-  EXPECT_EQ(resized, Size(400, 568));
-  EXPECT_EQ(visible, Size(800, 1136));
+  // A wider window shows the same picture, whole and centred, with bars beside it.
+  EXPECT_EQ(resized, Size(320, 568));
+  EXPECT_EQ(visible, Size(640, 1136));
+  EXPECT_EQ(app.events[5].substr(0, app.events[5].find('@')), "began 320 568 ");
+  EXPECT_EQ(app.events[6].substr(0, app.events[6].find('@')), "ended 320 568 ");
   const std::vector<std::string> typed = {"compose:ni", "insert:你", "delete", "return", "lost"};
   EXPECT_EQ(field.log, typed);
 }

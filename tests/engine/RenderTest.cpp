@@ -325,7 +325,7 @@ TEST(RenderWindowTest, WindowTargetDrawsLikeTheOffscreenOne) {
   d->setFrameSize(float(window->getTargetWidth()), float(window->getTargetHeight()));
   d->setRenderer(window.get());
   window->setViewTransform(
-      d->getDesignToTarget(window->getTargetWidth(), window->getTargetHeight()));
+      d->getDesignToTarget(window->getViewport()));
   floe::Scene* scene = hd.scene();
   auto* sprite = floe::Sprite::createWithTexture(floe_test::solidTexture(32, 32, kRed));
   sprite->setAnchorPoint(Vec2::ZERO);

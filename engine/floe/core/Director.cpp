@@ -173,8 +173,8 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 void Director::updateResolution() {
   SceneChanges::mark();
-  float sx = frameSize_.width / designSize_.width;
-  float sy = frameSize_.height / designSize_.height;
+  const float sx = frameSize_.width / designSize_.width;
+  const float sy = frameSize_.height / designSize_.height;
   winSize_ = designSize_;
   visibleOrigin_ = Vec2::ZERO;
   switch (policy_) {
@@ -183,39 +183,60 @@ void Director::updateResolution() {
       scaleY_ = sy;
       visibleSize_ = designSize_;
       break;
-    case ResolutionPolicy::SHOW_ALL: {
-      float s = std::min(sx, sy);
-      scaleX_ = scaleY_ = s;
-      visibleSize_ = designSize_;
+    case ResolutionPolicy::SHOW_ALL:
+      scaleX_ = scaleY_ = std::min(sx, sy);
       // The design area sits centred; the bars outside it are not part of the visible area.
+      visibleSize_ = designSize_;
       break;
-    }
     case ResolutionPolicy::FIXED_HEIGHT:
-      scaleX_ = scaleY_ = sy;
-      winSize_ = Size(frameSize_.width / sy, designSize_.height);
-      visibleSize_ = winSize_;
+      fitFixedHeight(sy);
       break;
     case ResolutionPolicy::FIXED_WIDTH:
-      scaleX_ = scaleY_ = sx;
-      winSize_ = Size(designSize_.width, frameSize_.height / sx);
-      visibleSize_ = winSize_;
+      fitFixedWidth(sx);
+      break;
+    case ResolutionPolicy::FIT_DESIGN:
+      if (sx < sy) {
+        fitWidthCentred(sx);
+      } else {
+        fitFixedHeight(sy);
+      }
       break;
   }
 }
 
+void Director::fitFixedHeight(float scale) {
+  scaleX_ = scaleY_ = scale;
+  winSize_ = Size(frameSize_.width / scale, designSize_.height);
+  visibleSize_ = winSize_;
+}
+
+void Director::fitFixedWidth(float scale) {
+  scaleX_ = scaleY_ = scale;
+  winSize_ = Size(designSize_.width, frameSize_.height / scale);
+  visibleSize_ = winSize_;
+}
+
+void Director::fitWidthCentred(float scale) {
+  scaleX_ = scaleY_ = scale;
+  winSize_ = designSize_;
+  visibleSize_ = Size(designSize_.width, frameSize_.height / scale);
+  visibleOrigin_ = Vec2(0.f, -(visibleSize_.height - designSize_.height) / 2.f);
+}
+
+// The win area is centred in the frame; the visible origin only says where the frame's
+// corner lies in design units, so it takes no part in the mapping.
 Vec2 Director::convertToGL(const Vec2& p) const {
   float offX = (frameSize_.width - winSize_.width * scaleX_) / 2.f;
   float offY = (frameSize_.height - winSize_.height * scaleY_) / 2.f;
   float x = (p.x - offX) / scaleX_;
   float y = (frameSize_.height - p.y - offY) / scaleY_;
-  return Vec2(x, y) + visibleOrigin_;
+  return Vec2(x, y);
 }
 
 Vec2 Director::convertToUI(const Vec2& gl) const {
   float offX = (frameSize_.width - winSize_.width * scaleX_) / 2.f;
   float offY = (frameSize_.height - winSize_.height * scaleY_) / 2.f;
-  Vec2 g = gl - visibleOrigin_;
-  return Vec2(g.x * scaleX_ + offX, frameSize_.height - (g.y * scaleY_ + offY));
+  return Vec2(gl.x * scaleX_ + offX, frameSize_.height - (gl.y * scaleY_ + offY));
 }
 
 // --- Frames ----------------------------------------------------------------------------
@@ -275,24 +296,24 @@ void Director::stepFrame() {
   AutoreleasePool::instance().drain();
 }
 
-AffineTransform Director::getDesignToTarget(int targetWidth, int targetHeight) const {
+AffineTransform Director::getDesignToTarget(const Rect& viewport) const {
   const Size& frame = frameSize_;
   const float sx = scaleX_, sy = scaleY_;
-  const Vec2 o = visibleOrigin_;
-  // Letterbox bars (SHOW_ALL) centre the design area in the frame.
+  // The win area sits centred in the frame (letterbox bars with SHOW_ALL, the design with
+  // FIT_DESIGN on a tall frame).
   const float offX = (frame.width - winSize_.width * sx) / 2.f;
   const float offY = (frame.height - winSize_.height * sy) / 2.f;
-  const float th = float(targetHeight);
-  // A target larger than the frame (high-density window) scales the whole picture.
-  const float kx = frame.width > 0.f ? float(targetWidth) / frame.width : 1.f;
-  const float ky = frame.height > 0.f ? th / frame.height : 1.f;
+  const float bottom = viewport.origin.y + viewport.size.height;
+  // A viewport larger than the frame (high-density window) scales the whole picture.
+  const float kx = frame.width > 0.f ? viewport.size.width / frame.width : 1.f;
+  const float ky = frame.height > 0.f ? viewport.size.height / frame.height : 1.f;
   AffineTransform t;
   t.a = sx * kx;
   t.b = 0.f;
   t.c = 0.f;
   t.d = -sy * ky;
-  t.tx = (offX - o.x * sx) * kx;
-  t.ty = th - (offY - o.y * sy) * ky;
+  t.tx = viewport.origin.x + offX * kx;
+  t.ty = bottom - offY * ky;
   return t;
 }
 
@@ -309,8 +330,7 @@ void Director::setClearColor(const Color4B& c) {
 void Director::drawScene() {
   if (!renderer_) return;
   renderer_->resetStats();
-  renderer_->setViewTransform(
-      getDesignToTarget(renderer_->getTargetWidth(), renderer_->getTargetHeight()));
+  renderer_->setViewTransform(getDesignToTarget(renderer_->getViewport()));
   renderer_->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer_, AffineTransform::identity());
   uint8_t cover = getTransitionCoverOpacity();

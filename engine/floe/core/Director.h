@@ -22,6 +22,10 @@ enum class ResolutionPolicy {
   SHOW_ALL,      // keep aspect, whole design visible (letterbox)
   FIXED_HEIGHT,  // design height kept; visible width follows the frame's aspect ratio
   FIXED_WIDTH,   // design width kept; visible height follows the frame's aspect ratio
+  // The whole design always visible: FIXED_HEIGHT on frames at least as wide as the design's
+  // aspect; on narrower (taller) frames the design width fills the frame, the design sits
+  // centred and the visible area reaches above and below it (visible origin y < 0).
+  FIT_DESIGN,
 };
 
 class Director {
@@ -56,7 +60,9 @@ class Director {
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   const Size& getDesignResolutionSize() const { return designSize_; }
   ResolutionPolicy getResolutionPolicy() const { return policy_; }
-  // Design space after the policy (with FIXED_HEIGHT: frame width / scale × design height).
+  // Design space after the policy (with FIXED_HEIGHT: frame width / scale × design height),
+  // centred in the frame. The visible area is the part of the frame in design units: its
+  // origin is (0, 0) unless FIT_DESIGN extends it beyond the design on a tall frame.
   const Size& getWinSize() const { return winSize_; }
   Size getVisibleSize() const { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }
@@ -65,9 +71,10 @@ class Director {
   float getScaleY() const { return scaleY_; }
   // Frame pixel (origin top-left, y down) to design coordinates (origin bottom-left, y up).
   Vec2 convertToGL(const Vec2& framePoint) const;
-  // Design units to the pixels of a target of this size (origin top-left, y down): the frame
-  // mapping above, scaled when the target is larger than the frame (high-density window).
-  AffineTransform getDesignToTarget(int targetWidth, int targetHeight) const;
+  // Design units to target pixels (origin top-left, y down) for a frame drawn into `viewport`
+  // (target pixels): the frame mapping above, scaled when the viewport is larger than the
+  // frame (high-density window).
+  AffineTransform getDesignToTarget(const Rect& viewport) const;
   Vec2 convertToUI(const Vec2& glPoint) const;
 
   // --- Frames ---------------------------------------------------------------------------
@@ -129,6 +136,10 @@ class Director {
   void exitScene(Scene* scene);
   void updateTransition(float dt);
   void updateResolution();
+  void fitFixedHeight(float scale);
+  void fitFixedWidth(float scale);
+  // FIT_DESIGN on a frame narrower than the design: fit by width, design centred vertically.
+  void fitWidthCentred(float scale);
 
   Scheduler* scheduler_ = nullptr;
   ActionManager* actionManager_ = nullptr;

@@ -57,6 +57,16 @@ class Renderer {
   // (the Director from its resolution policy, a render texture one unit a pixel).
   virtual void setViewTransform(const AffineTransform& designToPixel) { (void)designToPixel; }
   virtual AffineTransform getViewTransform() const { return AffineTransform::identity(); }
+  // The part of the target the Director's frame is drawn into (target pixels, origin
+  // top-left); the rest stays black (a window's letterbox or pillarbox bars). An empty
+  // rectangle, the default, is the whole target.
+  void setViewport(const Rect& pixels) { viewport_ = pixels; }
+  Rect getViewport() const {
+    if (hasViewport()) return viewport_;
+    return Rect(0.f, 0.f, float(getTargetWidth()), float(getTargetHeight()));
+  }
+  bool hasViewport() const { return viewport_.size.width > 0.f && viewport_.size.height > 0.f; }
+
   // The target's pixels (premultiplied RGBA) owned by the caller, or null when this renderer
   // cannot read them back.
   virtual Image* newImage() { return nullptr; }
@@ -70,6 +80,7 @@ class Renderer {
 
  protected:
   RenderStats stats_;
+  Rect viewport_;
 };
 
 }  // namespace floe

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -119,6 +120,20 @@ void SdlRenderer::beginFrame(const Color4B& c) {
   m.batcher.clear();
   SDL_RenderSetClipRect(m.renderer, nullptr);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+  if (hasViewport()) {
+    // Bars outside the picture are black; the picture is clipped to its own rectangle.
+    const Rect& v = viewport_;
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    const int x0 = int(std::lround(v.origin.x)), y0 = int(std::lround(v.origin.y));
+    const SDL_Rect port{x0, y0, int(std::lround(v.origin.x + v.size.width)) - x0,
+                        int(std::lround(v.origin.y + v.size.height)) - y0};
+    SDL_RenderSetClipRect(m.renderer, &port);
+    SDL_SetRenderDrawColor(m.renderer, Uint8(c.r * c.a / 255), Uint8(c.g * c.a / 255),
+                           Uint8(c.b * c.a / 255), c.a);
+    SDL_RenderFillRect(m.renderer, &port);
+    return;
+  }
   SDL_SetRenderDrawColor(m.renderer, Uint8(c.r * c.a / 255), Uint8(c.g * c.a / 255),
                          Uint8(c.b * c.a / 255), c.a);
   SDL_RenderClear(m.renderer);

@@ -547,11 +547,47 @@ void SoftwareRenderer::beginFrame(const Color4B& c) {
                 (uint32_t(c.b) * a / 255u);
   m.clearPending = true;
   m.coveredTo.assign(size_t(std::max(0, m.height)), 0);
+  if (hasViewport() && m.targetPixels.data() && m.width > 0) {
+    // The picture's rectangle only; the bars are painted black when the frame is finished.
+    m.clearPending = false;
+    int x0, y0, x1, y1;
+    viewportPixels(x0, y0, x1, y1);
+    soft::fill(soft::Target{m.targetPixels.data() + size_t(y0) * size_t(m.width) + size_t(x0),
+                            x1 - x0, y1 - y0, m.width},
+               m.clearArgb);
+  }
+}
+
+void SoftwareRenderer::viewportPixels(int& x0, int& y0, int& x1, int& y1) const {
+  const Impl& m = *impl_;
+  const Rect& v = viewport_;
+  x0 = std::clamp(int(std::lround(v.origin.x)), 0, m.width);
+  y0 = std::clamp(int(std::lround(v.origin.y)), 0, m.height);
+  x1 = std::clamp(int(std::lround(v.origin.x + v.size.width)), x0, m.width);
+  y1 = std::clamp(int(std::lround(v.origin.y + v.size.height)), y0, m.height);
+}
+
+void SoftwareRenderer::paintBars() {
+  Impl& m = *impl_;
+  if (!hasViewport() || !m.targetPixels.data() || m.width <= 0) return;
+  int x0, y0, x1, y1;
+  viewportPixels(x0, y0, x1, y1);
+  const uint32_t black = 0xFF000000u;
+  for (int row = 0; row < m.height; ++row) {
+    uint32_t* d = m.targetPixels.data() + size_t(row) * size_t(m.width);
+    if (row < y0 || row >= y1) {
+      std::fill(d, d + m.width, black);
+    } else {
+      std::fill(d, d + x0, black);
+      std::fill(d + x1, d + m.width, black);
+    }
+  }
 }
 
 void SoftwareRenderer::endFrame() {
   flush();
   impl_->settleClear();
+  paintBars();
   if (impl_->presenter) present();
 }
 
@@ -928,6 +964,7 @@ Image* SoftwareRenderer::newImage() {
   flush();
   Impl& m = *impl_;
   m.settleClear();
+  paintBars();
   const int w = m.width, h = m.height;
   if (w <= 0 || h <= 0 || !m.targetPixels.data()) return nullptr;
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);

@@ -71,6 +71,10 @@ class SoftwareRenderer : public Renderer {
   void dropIdleStretches();
   void drawBatch(const struct Batch& batch);
   bool resizeTarget(int width, int height);
+  // The viewport in whole pixels, clipped to the target.
+  void viewportPixels(int& x0, int& y0, int& x1, int& y1) const;
+  // Black outside the viewport: nothing drawn beyond the picture shows on the bars.
+  void paintBars();
   void present();
 
   std::unique_ptr<Impl> impl_;

@@ -177,8 +177,20 @@ public final class HostOptions {
         return dataDir.resolve("game");
     }
 
-    /** "zh_CN.UTF-8" gives "zh_CN"; an unset, C or POSIX locale gives "en". */
+    /**
+     * The system's language, as programs on the desktop choose theirs: the first entry of the
+     * LANGUAGE priority list ("zh_CN:en"), else LC_ALL, LC_MESSAGES, LANG. "zh_CN.UTF-8" gives
+     * "zh_CN"; an unset, C or POSIX locale gives "en".
+     */
     public static String languageFromEnvironment(Map<String, String> env) {
+        String list = env.get("LANGUAGE");
+        if (list != null) {
+            for (String entry : list.split(":")) {
+                if (entry.isEmpty()) continue;
+                if (entry.matches("[A-Za-z0-9_-]+")) return entry;
+                break;
+            }
+        }
         for (String name : new String[] {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             String v = env.get(name);
             if (v == null || v.isEmpty()) continue;

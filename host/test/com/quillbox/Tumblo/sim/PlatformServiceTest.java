@@ -936,6 +936,14 @@ public final class PlatformServiceTest {
         check(engine.get(engine.indexOf("--data") + 1).equals("/home/x/.local/share/tumblo-host/game"),
                 "the game's folder lies in the data folder");
         check(HostOptions.languageFromEnvironment(Map.of("LANG", "C")).equals("en"), "C locale: en");
+        check(HostOptions.languageFromEnvironment(Map.of("LANGUAGE", "zh_CN:en", "LANG", "en_US.UTF-8")).equals("zh_CN"),
+                "the first entry of LANGUAGE comes first");
+        check(HostOptions.languageFromEnvironment(Map.of("LANGUAGE", ":en", "LANG", "zh_CN.UTF-8")).equals("en"),
+                "empty LANGUAGE entries are skipped");
+        check(HostOptions.languageFromEnvironment(Map.of("LANGUAGE", "", "LC_ALL", "zh_TW.UTF-8")).equals("zh_TW"),
+                "an empty LANGUAGE leaves the locale");
+        check(HostOptions.parse(new String[] {"--language", "en"}, new Properties(), Map.of("LANGUAGE", "zh_CN")).language.equals("en"),
+                "--language beats the system");
         Properties p = new Properties();
         p.setProperty("tumblo.latency", "50");
         check(HostOptions.parse(new String[0], p, env).latencyMs == 50, "a system property sets the latency");
