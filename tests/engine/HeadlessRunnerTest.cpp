@@ -24,6 +24,7 @@
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
 #include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/ui/TextInput.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
@@ -524,8 +525,11 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
           pushWindow(SDL_WINDOWEVENT_RESTORED);
           break;
         case 6: {
-          auto* renderer = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
-          if (renderer) SDL_SetWindowSize(renderer->getWindow(), 400, 568);
+          Renderer* r = Director::getInstance()->getRenderer();
+          SDL_Window* window = nullptr;
+          if (auto* gpu = dynamic_cast<SdlRenderer*>(r)) window = gpu->getWindow();
+          if (auto* own = dynamic_cast<SoftwareRenderer*>(r)) window = own->getWindow();
+          if (window) SDL_SetWindowSize(window, 400, 568);
           break;
         }
         case 7:

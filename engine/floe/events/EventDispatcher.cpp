@@ -6,6 +6,7 @@
 #include "floe/core/Director.h"
 #include "floe/core/Node.h"
 #include "floe/core/Scene.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventListenerCustom.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
@@ -497,6 +498,7 @@ void EventDispatcher::handleTouchCancelled(int id, const Vec2& location) {
 }
 
 void EventDispatcher::sendTouch(int id, const Vec2& location, EventTouch::EventCode code) {
+  SceneChanges::mark();
   auto it = std::find_if(activeTouches_.begin(), activeTouches_.end(),
                          [id](const std::pair<int, Touch*>& t) { return t.first == id; });
   if (it == activeTouches_.end()) return;  // moved or ended without a began

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "floe/core/Node.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/Renderer.h"
 
 namespace floe {
@@ -61,7 +62,10 @@ class Scale9Sprite : public Node {
   const Size& getOriginalSize() const { return originalSize_; }
   SpriteFrame* getSpriteFrame() const { return frame_; }
 
-  void setBlendFunc(BlendMode mode) { blend_ = mode; }
+  void setBlendFunc(BlendMode mode) {
+    if (!(blend_ == mode)) SceneChanges::mark();
+    blend_ = mode;
+  }
   BlendMode getBlendFunc() const { return blend_; }
 
   void draw(Renderer* renderer, const AffineTransform& transform) override;

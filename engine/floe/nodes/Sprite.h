@@ -5,6 +5,7 @@
 #include <string>
 
 #include "floe/core/Node.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/Renderer.h"
 
 namespace floe {
@@ -64,7 +65,10 @@ class Sprite : public Node {
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
 
-  void setBlendFunc(BlendMode mode) { blend_ = mode; }
+  void setBlendFunc(BlendMode mode) {
+    if (mode != blend_) SceneChanges::mark();
+    blend_ = mode;
+  }
   BlendMode getBlendFunc() const { return blend_; }
 
   void draw(Renderer* renderer, const AffineTransform& transform) override;
