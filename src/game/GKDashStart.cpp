@@ -72,6 +72,13 @@ GKDashStart::~GKDashStart() {
 
 void GKDashStart::addEventLis() {
   swallowAllTouches(this);
+  // Back closes the offer without starting a game; not while a game is on its way or the
+  // coins are being taken.
+  answerBackKey(this, [this] {
+    if (_leaving || _paying) return;
+    play("SoundFiles/Eff_Btn.mp3");
+    removeFromParent();
+  });
   _unlockListener = dispatcher()->addCustomEventListener(
       Event_LoginUnlockDash, [this](floe::EventCustom*) {
         if (_leaving) return;

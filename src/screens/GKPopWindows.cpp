@@ -108,6 +108,7 @@ GKPopWindows::~GKPopWindows() {
 
 void GKPopWindows::addUI() {
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {kClose, kLeft});
 
   addModalDimmer(this, -1, "");
 
@@ -122,6 +123,7 @@ void GKPopWindows::addUI() {
     case WINDOWS_LOGIN_USE_COIN: addLoginUseCoin(); break;
     case WINDOWS_DISPLAY_ADS: addDisplayAds(); break;
     case WINDOWS_CHALLENGE_LOCKED: addChallengeLocked(); break;
+    case WINDOWS_EXIT_GAME: addExitGame(); break;
     default: floe::log("GKPopWindows: no window of kind %d; only the dimmer shows", _kind); break;
   }
 }
@@ -502,6 +504,14 @@ void GKPopWindows::addChallengeLocked() {
   addCloseButton();
 }
 
+void GKPopWindows::addExitGame() {
+  GKGameHelper* helper = GKGameHelper::GetInstance();
+  addWindow("GameScene_WindowsBase.png", kWindowWidth, 300);
+  const std::string ask = helper->getPlistString("Exit_Ask");
+  addMessage(ask, ask, 40, 48, 186, 186, false);
+  addTwoButtons(helper->getPlistString("Exit_Stay"), helper->getPlistString("Exit_Leave"));
+}
+
 // --- Buttons -----------------------------------------------------------------------------
 
 void GKPopWindows::menuCallback(floe::Ref* sender) {
@@ -519,6 +529,9 @@ void GKPopWindows::menuCallback(floe::Ref* sender) {
   } else if (name == kRight) {
     if (_kind == WINDOWS_RANK_UNLOCKED) {
       GKGameHelper::GetInstance()->pushEvent(Event_ShowRankLayer, nullptr);
+    } else if (_kind == WINDOWS_EXIT_GAME) {
+      sound->playSound("SoundFiles/Eff_Btn.mp3", false);
+      GKGameHelper::GetInstance()->exitGame();
     } else {
       platform->QBShowRecommendGame();
     }

@@ -85,6 +85,7 @@ GKResultLayer::~GKResultLayer() {
 void GKResultLayer::loadResultLayerImage() {
   // Touches are held back from the board while the sheet is still on its way, too.
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Main"});
   const std::weak_ptr<bool> alive = _alive;
   floe::TextureCache::getInstance()->addImageAsync(
       GKGameHelper::GetInstance()->rResouceImageName(kAtlas), [this, alive](floe::Texture2D* texture) {

@@ -33,6 +33,7 @@ bool GKSettingLayer::init() {
   if (!floe::Layer::init()) return false;
   // Touches are held back from the menu below while the atlas is still on its way, too.
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   addImage();
   return true;
 }

@@ -27,6 +27,7 @@
 #include "game/GKDashStart.h"
 #include "game/GKGameScene.h"
 #include "game/GKNodeAction.h"
+#include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
 #include "screens/GKSettingLayer.h"
 #include "shell/GKConstants.h"
@@ -307,6 +308,12 @@ void GKMainScene::listen(const char* name, std::function<void(floe::EventCustom*
 }
 
 void GKMainScene::addEventLis() {
+  // The back key with nothing open over the menu: ask whether to leave.
+  answerBackKey(this, [this] {
+    if (_leaving || !_menu || !_menu->isEnabled()) return;
+    play(kBtnSound);
+    addWindow(this, WINDOWS_EXIT_GAME, kMailZ);
+  });
   listen(Event_CloseQBUserCenter, [this](floe::EventCustom*) {
     GKGlobal::GetInstance()->freshMyUserID();
     newMessage();

@@ -45,6 +45,7 @@ GKChallengeHelp::~GKChallengeHelp() {
 void GKChallengeHelp::addUI() {
   const bool zh = GKGameHelper::GetInstance()->isChineseLanguage();
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   rules_page::PanelLayout layout{floe::Size(562, 412), 0.537f, "挑战规则", "Challenge Rules", 0.f,
                              floe::Vec2(523, 370), "GKChallengeHelp"};
   floe::Scale9Sprite* panel = rules_page::addPanel(this, layout);

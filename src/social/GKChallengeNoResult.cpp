@@ -85,6 +85,7 @@ floe::TTFConfig GKChallengeNoResult::getTTFConfig(int kind) {
 void GKChallengeNoResult::addEventLis() {
   _listeners.listen(Event_LoadLookLayerAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close", "Sure"});
 }
 
 void GKChallengeNoResult::addUI() {

@@ -70,6 +70,7 @@ GKChallengeResult::~GKChallengeResult() {
 void GKChallengeResult::addEventLis() {
   _listeners.listen(Event_LoadLookLayerAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 }
 
 void GKChallengeResult::addUI() {

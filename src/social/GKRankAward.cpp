@@ -52,6 +52,7 @@ void GKRankAward::addUI(int rank, int coins) {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool zh = helper->isChineseLanguage();
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Sure"});
 
   floe::Scale9Sprite* panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
   if (!panel) {

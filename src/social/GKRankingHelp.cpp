@@ -102,6 +102,7 @@ std::string GKRankingHelp::weekdayName(int weekday) {
 void GKRankingHelp::addUI() {
   const bool zh = chinese();
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 
   rules_page::PanelLayout layout{floe::Size(kPanelWidth, 508), 0.4912f, "排行榜规则", "Ranking Rules",
                              1.f, floe::Vec2(523, 465.5f), "GKRankingHelp"};

@@ -103,6 +103,7 @@ void GKRankingLayer::addCallBackEvent() {
   _listeners.listen(Event_LoadAvatar, [this](floe::EventCustom* event) { onAvatarLoaded(event); });
   _listeners.listen(Event_FreshRankData, [this](floe::EventCustom*) { onFreshRankData(); });
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 }
 
 void GKRankingLayer::addUI() {

@@ -77,6 +77,7 @@ std::string GKVSLayer::defaultManifesto() const {
 
 void GKVSLayer::addEventLis() {
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   _listeners.listen(Event_LoadVSAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
 }
 

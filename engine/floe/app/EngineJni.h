@@ -1,8 +1,9 @@
 #pragma once
-// The engine's side of the Java entry: class floe.Engine (engine/java/floe/Engine.java) has one
-// native method, runLoop(String[] args), implemented here as Java_floe_Engine_runLoop. It parses
+// The engine's side of the Java entry: class floe.Engine (engine/java/floe/Engine.java) has two
+// native methods. runLoop(String[] args), implemented here as Java_floe_Engine_runLoop, parses
 // the same options as a desktop program and runs the registered Application on the calling
-// Java thread until the loop ends, returning its exit status.
+// Java thread until the loop ends, returning its exit status. backPressed(), from any thread,
+// hands the platform's back key to the loop's next frame (AppLoop::backKey).
 //
 // The library that holds the Application owns JNI_OnLoad; it calls onJniLoad from there.
 #include <jni.h>
@@ -19,3 +20,5 @@ jint onJniLoad(JavaVM* vm);
 
 extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass cls,
                                                           jobjectArray args);
+
+extern "C" JNIEXPORT void JNICALL Java_floe_Engine_backPressed(JNIEnv* env, jclass cls);

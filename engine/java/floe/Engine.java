@@ -17,4 +17,10 @@ public final class Engine {
      * @return 0 when the run ended normally, 1 when it failed, 2 for a bad option or script
      */
     public static native int runLoop(String[] args);
+
+    /**
+     * The platform's back key (an activity's onBackPressed): handled on the engine's thread at
+     * its next frame, as Escape is in a window. Safe from any thread.
+     */
+    public static native void backPressed();
 }

@@ -59,6 +59,8 @@ public final class PlatformService {
     private final Path stateFile;
     private final Path sharedDir;
     private final Path controlFile;
+    /** What the control file's "back" hands to the activity: its back key, not a native callback. */
+    public static final String BACK_KEY = "onBackPressed";
     private final Pictures pictures;
     private final Dispatcher dispatcher;
     private final SimClock clock;
@@ -1378,8 +1380,8 @@ public final class PlatformService {
     /**
      * Lines written to control.txt in the data folder are read once a second and the file removed:
      * "push TYPE [DATA]", "exit", "mission", "credit N", "login", "logout", "advance SECONDS",
-     * "challenge", "invited", "accepted", "closeusercenter". They trigger what only a real
-     * platform or device would start, for manual and scripted runs.
+     * "challenge", "invited", "accepted", "closeusercenter", "back" (the device's back key). They
+     * trigger what only a real platform or device would start, for manual and scripted runs.
      */
     private void readControlFile() {
         if (!Files.isRegularFile(controlFile)) return;
@@ -1416,6 +1418,9 @@ public final class PlatformService {
                     return true;
                 case "closeusercenter":
                     soon(0, out -> out.send("QBEventCloseUserCenter"));
+                    return true;
+                case "back":
+                    soon(0, out -> out.send(BACK_KEY));
                     return true;
                 case "credit": {
                     if (w.length < 2) break;
