@@ -10,6 +10,7 @@
 #include "bridge/GKRefValue.h"
 #include "floe/app/Application.h"
 #include "floe/base/Log.h"
+#include "floe/ui/TextInput.h"
 #include "floe/base/Value.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scheduler.h"
@@ -84,8 +85,14 @@ Callback GKIosAndroid::takePending(std::map<int, Callback>& table, int id) {
 
 std::string GKIosAndroid::QBGetVersionString() { return host()->QBVersionSting(); }
 void GKIosAndroid::QBOnGameLoaded() { host()->QBOnGameLoaded(); }
-void GKIosAndroid::QBShowUserCenter() { host()->QBShowUserCenter(); }
-void GKIosAndroid::QBHideUserCenter() { host()->QBHideUserCenter(); }
+void GKIosAndroid::QBShowUserCenter() {
+  userCenterOpen_ = true;
+  host()->QBShowUserCenter();
+}
+void GKIosAndroid::QBHideUserCenter() {
+  userCenterOpen_ = false;
+  host()->QBHideUserCenter();
+}
 bool GKIosAndroid::QBIsGuestLoggin() { return host()->QBIsGuestLoggin(); }
 bool GKIosAndroid::QBIsAccountLoggin() { return host()->QBIsAccountLoggin(); }
 void GKIosAndroid::QBLogOut() { host()->QBLogOut(); }
@@ -452,7 +459,10 @@ void GKIosAndroid::QBAsyncLoadURLImageCallback(int id, bool ok, const std::strin
 // --- Notifications ---------------------------------------------------------------------------
 
 void GKIosAndroid::QBEventCloseUserCenter() {
-  onMainThread([] { postEvent(Event_CloseQBUserCenter, nullptr); });
+  onMainThread([this] {
+    userCenterOpen_ = false;
+    postEvent(Event_CloseQBUserCenter, nullptr);
+  });
 }
 void GKIosAndroid::QBEventLoginStateChanged(int value) {
   onMainThread([value] { postValue(Event_LoginStateChanged, value); });
@@ -482,9 +492,37 @@ void GKIosAndroid::QBEventAcceptMission() {
   onMainThread([] { postEvent(Event_QBAcceptMission, nullptr); });
 }
 void GKIosAndroid::QBEventReceivePush(const std::string& type, const std::string& data) {
-  onMainThread([type, data] {
-    postValue(Event_PushReceive, floe::Value(P::parsePushEvent(type, data)));
+  onMainThread([this, type, data] {
+    floe::Value push(P::parsePushEvent(type, data));
+    if (!isPushHeld() && heldPushes_.empty()) {
+      postPush(push);
+      return;
+    }
+    // Opening another screen now would throw away what the player is doing there.
+    floe::log("GKIosAndroid: a push (%s) waits until the player is done", type.c_str());
+    heldPushes_.push_back(std::move(push));
+    postHeldPushesWhenFree();
   });
+}
+
+bool GKIosAndroid::isPushHeld() const {
+  return floe::TextInput::getInstance()->isActive() || !pendingConsumeCredit_.empty() ||
+         userCenterOpen_;
+}
+
+void GKIosAndroid::postPush(const floe::Value& push) { postValue(Event_PushReceive, push); }
+
+void GKIosAndroid::postHeldPushesWhenFree() {
+  floe::Scheduler* scheduler = floe::Director::getInstance()->getScheduler();
+  scheduler->schedule(
+      [this, scheduler](float) {
+        if (isPushHeld()) return;
+        scheduler->unschedule("HeldPushes", this);
+        std::vector<floe::Value> pushes;
+        pushes.swap(heldPushes_);
+        for (const floe::Value& push : pushes) postPush(push);
+      },
+      this, "HeldPushes", 0.f, false);
 }
 void GKIosAndroid::EventUserExitGame() {
   onMainThread([] { postEvent(Event_UserTryExitGame, nullptr); });

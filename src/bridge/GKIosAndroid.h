@@ -14,6 +14,7 @@
 #include "bridge/GKRankRecords.h"
 #include "bridge/GKUserRecords.h"
 #include "floe/base/Ref.h"
+#include "floe/base/Value.h"
 
 class GKIosAndroid : public floe::Ref {
  public:
@@ -170,6 +171,12 @@ class GKIosAndroid : public floe::Ref {
   // The id handed to the most recent request (0 before the first).
   int getLastRequestId() const { return lastRequestId; }
 
+  // Whether a push must wait: a text field is being edited, a coin payment awaits its answer,
+  // or the platform's user center is open. A push that comes meanwhile is held and posted, in
+  // order, at the first frame where none of that holds any more, as it would have been.
+  bool isPushHeld() const;
+  size_t getHeldPushCount() const { return heldPushes_.size(); }
+
  private:
   GKIosAndroid() = default;
   void initSelf();
@@ -181,7 +188,12 @@ class GKIosAndroid : public floe::Ref {
   template <typename Callback>
   static Callback takePending(std::map<int, Callback>& table, int id);
 
+  void postPush(const floe::Value& push);
+  void postHeldPushesWhenFree();
+
   int lastRequestId = 0;
+  bool userCenterOpen_ = false;
+  std::vector<floe::Value> heldPushes_;
 
   std::map<int, OtherUserInfoCallback> pendingOtherUserInfo_;
   std::map<int, BoolCallback> pendingConsumeCredit_;
