@@ -33,6 +33,7 @@
 #include "screens/GKModal.h"
 #include "screens/GKNewsDots.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -449,6 +450,7 @@ void GKResultLayer::shareResult() {
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path, [](bool ok) {
       floe::log(ok ? "分享成功..." : "分享失败...");
+      toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
     });
   });
 }

@@ -30,6 +30,7 @@
 #include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
 #include "screens/GKSettingLayer.h"
+#include "social/GKRankAward.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -320,7 +321,8 @@ void GKMainScene::addEventLis() {
   });
   listen(Event_QBCreditChange, [this](floe::EventCustom* event) {
     int coins = 0;
-    if (intPayload(event, coins) && _coinLabel) _coinLabel->setString(std::to_string(coins));
+    if (intPayload(event, coins) && _coinLabel)
+      _coinLabel->setString(std::to_string(GKRankAward::shownBalance(coins)));
   });
   listen(Event_CloseLBSByChallenge, [this](floe::EventCustom* event) { onCloseLBSByChallenge(event); });
   listen(Event_PushReceive, [this](floe::EventCustom* event) { onPushReceive(event); });

@@ -213,7 +213,7 @@ void GKChallengeNoResult::publishChallenge(int uid, const std::string& nickname,
 void GKChallengeNoResult::accept() {
   if (!challenge_upload::coinsCoverStake(this, _record.stake, kPopZ)) return;
   static const challenge_upload::Texts texts{kOwner, "acceptance", "挑战接受失败", "挑战接受:提交分数失败",
-                                             "挑战接受:提交分数成功"};
+                                             "挑战接受:提交分数成功", "Toast_ScoreSent"};
   const int challengeId = _record.challengeId;
   challenge_upload::sendWithScore(this, _alive, kWaitZ, texts, [challengeId](std::function<void(bool)> done) {
     GKIosAndroid::GetInstance()->QBAsyncAcceptChallenge(

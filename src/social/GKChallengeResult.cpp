@@ -13,6 +13,7 @@
 #include "floe/nodes/Sprite.h"
 #include "floe/ui/Button.h"
 #include "screens/GKModal.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -210,7 +211,10 @@ void GKChallengeResult::share() {
   // The file may be written after this screen has gone, which the callback does not need.
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path,
-                                                [](bool ok) { floe::log(ok ? "分享成功..." : "分享失败..."); });
+                                                [](bool ok) {
+                                                  floe::log(ok ? "分享成功..." : "分享失败...");
+                                                  toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
+                                                });
   });
 }
 

@@ -19,6 +19,7 @@
 #include "floe/ui/ListView.h"
 #include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -480,6 +481,7 @@ void GKRankingLayer::shareMyRank() {
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path, [](bool ok) {
       floe::log(ok ? "GKRankingLayer: 分享成功..." : "GKRankingLayer: 分享失败...");
+      toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
     });
   });
 }

@@ -257,7 +257,7 @@ void GKVSLayer::publishChallenge() {
   // A box left empty shows the default text as its placeholder; that text is what goes out.
   const std::string manifesto = _manifesto.empty() ? defaultManifesto() : _manifesto;
   static const challenge_upload::Texts texts{kOwner, "invitation", "挑战发起失败", "挑战发起后:提交分数失败",
-                                             "挑战发起后:提交分数成功"};
+                                             "挑战发起后:提交分数成功", "Toast_ChallengeSent"};
   const int targetUid = _targetUid;
   const int stake = _stake;
   challenge_upload::sendWithScore(
