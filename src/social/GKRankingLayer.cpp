@@ -278,7 +278,7 @@ void GKRankingLayer::freshUserRank(int rank) {
       }
     } else if (auto* message = _sharePanel->getChildByName<floe::Label*>("RankMsg")) {
       char text[64];
-      std::snprintf(text, sizeof text, "You've made to Rank %d", rank);
+      std::snprintf(text, sizeof text, "You're No. %d in the ranking", rank);
       message->setString(text);
       // A two-digit place would run under the button: the message shrinks to end before it.
       message->setScale(1.f);
@@ -462,7 +462,7 @@ void GKRankingLayer::addShareUI() {
   item->setPosition(438, 53);
   menu->addChild(item, 0, "Share");
   _sharePanel->addChild(menu, 0, "ShareMenu");
-  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell Friend", helper->getLanguageFont(), chinese ? 28 : 32,
+  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell friends", helper->getLanguageFont(), chinese ? 28 : 32,
                              floe::Color4B(255, 255, 255, 255));
   caption->setLineSpacing(-2);
   caption->setPosition(438, chinese ? 51 : 53);
