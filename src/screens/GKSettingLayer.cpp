@@ -103,7 +103,8 @@ void GKSettingLayer::addUI() {
     floe::log("GKSettingLayer: the backdrop %s is missing", baseName.c_str());
   }
 
-  addModalDimmer(this, 0, "GrayLayer");
+  // Under the backdrop: over it, the dimmer turned the title grey on navy.
+  addModalDimmer(this, -2, "GrayLayer");
 
   _menu = floe::Menu::create();
   _menu->setPosition(0, 0);
