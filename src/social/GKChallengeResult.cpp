@@ -116,6 +116,17 @@ void GKChallengeResult::addUI() {
   floe::Label* lose = face::addText(_panel, helper->getPlistString("ChallengeR_Lose"), font, markSize,
                                     _isWin ? kRightMarkX : kLeftMarkX, markY, kMarkZ, "LoseText");
   lose->setTextColor(face::kScore);
+  // Beside the avatar frames, not over them: the left mark ends before the left frame, the right
+  // one starts after the right frame.
+  constexpr float kMarkGap = 4.f;
+  floe::Label* leftMark = _isWin ? win : lose;
+  floe::Label* rightMark = _isWin ? lose : win;
+  if (f.myFrame)
+    leftMark->setPositionX(f.myFrame->getBoundingBox().getMinX() - kMarkGap -
+                           leftMark->getContentSize().width * 0.5f);
+  if (f.targetFrame)
+    rightMark->setPositionX(f.targetFrame->getBoundingBox().getMaxX() + kMarkGap +
+                            rightMark->getContentSize().width * 0.5f);
 
   // The winner's side has the gold bar, his name white on it; the loser's name and score are drawn in
   // the panel's colours. The winner's score stands under the bar on the light panel, where white would

@@ -102,11 +102,13 @@ void GKVSLayer::addUI(const std::string& nickname, const std::string& avatarUrl)
 
   const bool chinese = helper->isChineseLanguage();
   const std::string score = std::to_string(GKGlobal::GetInstance()->getCurrentScore());
-  floe::Label* caption = face::addText(_panel, helper->getPlistString("PublishC_Score") + ":",
+  floe::Label* caption = face::addText(_panel, helper->getPlistString("PublishC_Score") + (chinese ? "：" : ": "),
                                        helper->getLanguageFont(), chinese ? 18.f : 22.f, 0, chinese ? 55.f : 56.f);
   floe::Label* number = face::addText(_panel, score, face::kNumberFont, 18, 0, 55);
-  caption->setPositionX(281 - number->getContentSize().width / 2);
-  number->setPositionX(281 + caption->getContentSize().width / 2);
+  // Side by side, centred together, a small gap after the colon.
+  constexpr float kScoreGap = 3.f;
+  caption->setPositionX(281 - number->getContentSize().width / 2 - kScoreGap / 2);
+  number->setPositionX(281 + caption->getContentSize().width / 2 + kScoreGap / 2);
 
   const face::Face f = face::addFace(_panel, nickname, "Ranking_AvatarBg_Fail.png", "Ranking_AvatarBg_Fail.png", 1,
                                      kOwner);
@@ -158,7 +160,8 @@ void GKVSLayer::addMenu() {
     play(kBtnSound);
     removeFromParent();
   });
-  corner("Ranking_BtnHelp.png", "Help", 445, [this] {
+  // In the left corner: on the right it sat under the opponent's avatar.
+  corner("Ranking_BtnHelp.png", "Help", 40, [this] {
     play(kBtnSound);
     if (GKChallengeHelp* help = GKChallengeHelp::create()) addChild(help, kHelpZ);
   });
