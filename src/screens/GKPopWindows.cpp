@@ -312,7 +312,7 @@ void GKPopWindows::addCoinIconAndQuillbox(float iconXCn, float iconYCn, float ic
 void GKPopWindows::addCoinDes() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 360);
   floe::Label* message = addMessage("   这是QB币. 在其他           \n游戏中登录获得更多",
-                                    "    These are QB coins. Play other\nQuillbox games to earn more.",
+                                    "    These are QB coins. Earn\nmore in other Quillbox games.",
                                     36, 43, 172, 169, true);
   message->setLineSpacing(chinese() ? 15.f : 25.f);
   addCoinIconAndQuillbox(83, 256, 76, 270);
@@ -323,7 +323,7 @@ void GKPopWindows::addCoinDes() {
 void GKPopWindows::addCoinLeck() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 360);
   floe::Label* message = addMessage("   QB币不足! 在其他           \n游戏中登录获得更多",
-                                    "Not enough      QB coins. Play other\nQuillbox games to earn more.",
+                                    "Not enough      QB coins. Earn\nmore in other Quillbox games.",
                                     36, 42, 172, 169, true);
   message->setLineSpacing(chinese() ? 15.f : 25.f);
   addCoinIconAndQuillbox(83, 256, 187, 268);

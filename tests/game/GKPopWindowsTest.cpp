@@ -72,9 +72,9 @@ constexpr char kEn[] = "FontFiles/AGENCYB.TTF";
 
 const MessageCase kMessages[] = {
     {1, "zh", "   这是QB币. 在其他           \n游戏中登录获得更多", kCn, 36, 172, true, {562, 360}, kTwo},
-    {1, "en", "    These are QB coins. Play other\nQuillbox games to earn more.", kEn, 43, 169, true, {562, 360}, kTwo},
+    {1, "en", "    These are QB coins. Earn\nmore in other Quillbox games.", kEn, 43, 169, true, {562, 360}, kTwo},
     {2, "zh", "   QB币不足! 在其他           \n游戏中登录获得更多", kCn, 36, 172, true, {562, 360}, kTwo},
-    {2, "en", "Not enough      QB coins. Play other\nQuillbox games to earn more.", kEn, 42, 169, true, {562, 360}, kTwo},
+    {2, "en", "Not enough      QB coins. Earn\nmore in other Quillbox games.", kEn, 42, 169, true, {562, 360}, kTwo},
     {4, "zh", "结算时  分是没有奖励的哦~\n去玩一局吧！", kCn, 36, 128, true, {562, 360}, kClose},
     {4, "en", "A score of    earns no reward.\nPlay a game to win one!", kEn, 38, 127, true, {562, 360}, kClose},
     {5, "zh", "    还没登录, 不能挑战", kCn, 36, 178, false, {562, 356}, kClose},
