@@ -36,9 +36,10 @@ void GKGameHelper::forgetNode(floe::Node* node) {
 
 void GKGameHelper::initData() {
   floe::Director* director = floe::Director::getInstance();
-  director->setDesignResolutionSize(640.f, 1136.f, floe::ResolutionPolicy::FIXED_HEIGHT);
+  director->setDesignResolutionSize(640.f, 1136.f, floe::ResolutionPolicy::FIT_DESIGN);
   _visibleOrigin = director->getVisibleOrigin();
   _visibleSize = director->getVisibleSize();
+  _designSize = director->getDesignResolutionSize();
   _imageFolder = "GameImage/";
   _imageScale = 1.f;
   initLocalLanguage();

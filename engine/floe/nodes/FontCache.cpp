@@ -22,6 +22,16 @@ const char* const kFallbacks[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 const int kProbeSize = 12;
+// Fonts of the machine for characters the game's fonts lack (scripts/setup-deps installs them).
+// Colour emoji before the monochrome symbol font, which has many emoji as outlines too.
+const char* const kGlyphFallbacks[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+    "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf",
+    "/usr/share/fonts/truetype/hanazono/HanaMinB.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
 }  // namespace
 
 FontCache* FontCache::getInstance() {
@@ -82,6 +92,29 @@ _TTF_Font* FontCache::getFont(const std::string& fullPath, int pixelSize, int ou
 
 bool FontCache::isUsable(const std::string& fullPath) {
   return getFont(fullPath, kProbeSize) != nullptr;
+}
+
+const std::vector<std::string>& FontCache::getGlyphFallbacks() {
+  if (glyphFallbacksFound_) return glyphFallbacks_;
+  glyphFallbacksFound_ = true;
+  for (const char* candidate : kGlyphFallbacks) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(candidate);
+    if (!path.empty()) glyphFallbacks_.push_back(path);
+  }
+  if (glyphFallbacks_.empty())
+    log("FontCache: no fallback fonts for missing characters (scripts/setup-deps installs them); "
+        "such characters show as boxes");
+  return glyphFallbacks_;
+}
+
+bool FontCache::isFixedSize(const std::string& fullPath) {
+  auto found = fixedSize_.find(fullPath);
+  if (found != fixedSize_.end()) return found->second;
+  _TTF_Font* small = getFont(fullPath, kFixedSizeRequest);
+  _TTF_Font* large = small ? getFont(fullPath, kFixedSizeRequest * 4) : nullptr;
+  const bool fixed = small && large && TTF_FontHeight(small) == TTF_FontHeight(large);
+  fixedSize_.emplace(fullPath, fixed);
+  return fixed;
 }
 
 std::string FontCache::fallback(const std::string& missing, const char* why) {

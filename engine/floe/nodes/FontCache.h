@@ -38,6 +38,16 @@ class FontCache {
 
   size_t getOpenFontCount() const { return fonts_.size(); }
 
+  // Fonts that draw the characters a label's font lacks, in the order they are tried: full
+  // paths of those of kGlyphFallbacks that exist (Chinese with Latin, colour emoji, symbols,
+  // rare Chinese characters, a wide Latin font).
+  const std::vector<std::string>& getGlyphFallbacks();
+  // Whether the font has fixed bitmap sizes only (colour emoji): it is drawn at its own size
+  // whatever size is asked, so callers scale what it draws.
+  bool isFixedSize(const std::string& fullPath);
+  // The size asked of a fixed-size font (any size gives its one bitmap size).
+  static constexpr int kFixedSizeRequest = 12;
+
  private:
   FontCache() = default;
   ~FontCache();
@@ -61,6 +71,9 @@ class FontCache {
   std::string systemFontsRoot_;  // asset root the map was read from
   bool systemFontsLoaded_ = false;
   std::unordered_set<std::string> reported_;  // fallbacks already logged
+  std::vector<std::string> glyphFallbacks_;
+  bool glyphFallbacksFound_ = false;
+  std::unordered_map<std::string, bool> fixedSize_;
 };
 
 }  // namespace floe
