@@ -174,12 +174,17 @@ void GKIosAndroid::deliver(int id, AnswerKind kind, const HostAnswer& answer) {
 
 std::string GKIosAndroid::QBGetVersionString() { return host()->QBVersionSting(); }
 void GKIosAndroid::QBOnGameLoaded() { host()->QBOnGameLoaded(); }
+// The user center counts as open while this marker timer runs: a new run of the engine (its
+// timers reset) starts with it closed.
+constexpr char kUserCenterMarker[] = "UserCenterOpen";
+constexpr char kHeldPushesTimer[] = "HeldPushes";
+
 void GKIosAndroid::QBShowUserCenter() {
-  userCenterOpen_ = true;
+  scheduler()->schedule([](float) {}, this, kUserCenterMarker, 3600.f, false);
   host()->QBShowUserCenter();
 }
 void GKIosAndroid::QBHideUserCenter() {
-  userCenterOpen_ = false;
+  scheduler()->unschedule(kUserCenterMarker, this);
   host()->QBHideUserCenter();
 }
 bool GKIosAndroid::QBIsGuestLoggin() { return host()->QBIsGuestLoggin(); }
@@ -431,7 +436,7 @@ TUMBLO_HOST_ANSWERS(TUMBLO_DEFINE_FACADE_ANSWER)
 
 void GKIosAndroid::QBEventCloseUserCenter() {
   onMainThread([this] {
-    userCenterOpen_ = false;
+    scheduler()->unschedule(kUserCenterMarker, this);
     postEvent(Event_CloseQBUserCenter, nullptr);
   });
 }
@@ -465,6 +470,11 @@ void GKIosAndroid::QBEventAcceptMission() {
 void GKIosAndroid::QBEventReceivePush(const std::string& type, const std::string& data) {
   onMainThread([this, type, data] {
     floe::Value push(P::parsePushEvent(type, data));
+    if (!heldPushes_.empty() && !scheduler()->isScheduled(kHeldPushesTimer, this)) {
+      // Held in an earlier run of the engine, whose screens are gone.
+      floe::log("GKIosAndroid: %zu pushes held before the engine restarted are dropped", heldPushes_.size());
+      heldPushes_.clear();
+    }
     if (!isPushHeld() && heldPushes_.empty()) {
       postPush(push);
       return;
@@ -477,25 +487,30 @@ void GKIosAndroid::QBEventReceivePush(const std::string& type, const std::string
 }
 
 bool GKIosAndroid::isPushHeld() const {
-  if (floe::TextInput::getInstance()->isActive() || userCenterOpen_) return true;
+  floe::Scheduler* s = scheduler();
+  if (floe::TextInput::getInstance()->isActive() || s->isScheduled(kUserCenterMarker, this))
+    return true;
+  // Payments of this run of the engine only: its time-out timer runs while they wait.
+  if (!s->isScheduled(kTimeoutTimer, this)) return false;
   for (const auto& entry : pendingCallbacks)
-    if (entry.second.kind == AnswerKind::QBAsyncConsumeCreditCallback) return true;
+    if (entry.second.kind == AnswerKind::QBAsyncConsumeCreditCallback && entry.second.deadline >= 0)
+      return true;
   return false;
 }
 
 void GKIosAndroid::postPush(const floe::Value& push) { postValue(Event_PushReceive, push); }
 
 void GKIosAndroid::postHeldPushesWhenFree() {
-  floe::Scheduler* scheduler = floe::Director::getInstance()->getScheduler();
-  scheduler->schedule(
-      [this, scheduler](float) {
+  floe::Scheduler* timers = scheduler();
+  timers->schedule(
+      [this, timers](float) {
         if (isPushHeld()) return;
-        scheduler->unschedule("HeldPushes", this);
+        timers->unschedule(kHeldPushesTimer, this);
         std::vector<floe::Value> pushes;
         pushes.swap(heldPushes_);
         for (const floe::Value& push : pushes) postPush(push);
       },
-      this, "HeldPushes", 0.f, false);
+      this, kHeldPushesTimer, 0.f, false);
 }
 void GKIosAndroid::EventUserExitGame() {
   onMainThread([] { postEvent(Event_UserTryExitGame, nullptr); });

@@ -193,7 +193,6 @@ class GKIosAndroid : public floe::Ref {
   void postHeldPushesWhenFree();
 
   int lastRequestId = 0;
-  bool userCenterOpen_ = false;
   std::vector<floe::Value> heldPushes_;
 
   std::map<int, PendingRequest> pendingCallbacks;
