@@ -33,7 +33,16 @@ bool GKSettingLayer::init() {
   if (!floe::Layer::init()) return false;
   // Touches are held back from the menu below while the atlas is still on its way, too.
   swallowAllTouches(this);
-  answerBackKeyWithButton(this, {"Close"});
+  // Back closes, as Close does; before the atlas (and so the button) is there it closes too.
+  answerBackKey(this, [this] {
+    if (auto* close = dynamic_cast<floe::MenuItem*>(findShownButton(this, "Close"))) {
+      retain();
+      close->activate();
+      release();
+    } else if (!_atlasLoaded) {
+      removeFromParent();
+    }
+  });
   addImage();
   return true;
 }

@@ -123,6 +123,14 @@ TEST_F(GKBackKeyTest, RelivesDeclineOnBackAndAPopUpOverItClosesFirst) {
   EXPECT_EQ(backsBelow_, 0);
 }
 
+TEST_F(GKBackKeyTest, SettingsCloseOnBackEvenBeforeTheirPicturesHaveLoaded) {
+  startWithBackBelow("en");
+  screen_->addChild(GKSettingLayer::create(), 10, "Settings");
+  back();
+  EXPECT_EQ(screen_->getChildByName("Settings"), nullptr);
+  EXPECT_EQ(backsBelow_, 0);
+}
+
 TEST_F(GKBackKeyTest, SettingsCloseOnBackOnceBuiltAndAWaitOverlaySwallowsTheKey) {
   startWithBackBelow("zh");
   GKSettingLayer* settings = GKSettingLayer::create();
