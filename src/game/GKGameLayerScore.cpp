@@ -20,6 +20,7 @@
 #include "floe/nodes/Sprite.h"
 #include "game/GKColorIce.h"
 #include "game/GKGameLayer.h"
+#include "game/GKGameUILayer.h"
 #include "game/GKGameLayerDelegate.h"
 #include "screens/GKRelive.h"
 #include "shell/GKConstants.h"
@@ -235,6 +236,8 @@ void GKGameLayer::addReliveLayer() {
   }
   relive->setName("ReliveLayer");
   addChild(relive, 10);
+  // The HUD lies above this layer: its pause button must not open over the offer.
+  if (auto* hud = dynamic_cast<GKGameUILayer*>(_uiLayer)) hud->setCovered(true);
 }
 
 void GKGameLayer::handlerRelive() {
@@ -254,6 +257,7 @@ void GKGameLayer::handlerRelive() {
     GameOver();
     return;
   }
+  if (auto* hud = dynamic_cast<GKGameUILayer*>(_uiLayer)) hud->setCovered(false);
 
   playSound("SoundFiles/Eff_Sclear.mp3");
   const GKGameModel::Removal removal = _model->relive(true);

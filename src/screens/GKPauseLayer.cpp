@@ -125,6 +125,7 @@ void GKPauseLayer::addCaption(floe::MenuItem* button, const std::string& key,
 
 void GKPauseLayer::addEventLis() {
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Continue"});
 
   _freshListener = dispatcher()->addCustomEventListener(
       Event_FreshIsNewMessage, [this](floe::EventCustom*) { newMessage(); });

@@ -1,6 +1,7 @@
 #include "shell/GKGameHelper.h"
 
 #include "bridge/GKIosAndroid.h"
+#include "floe/app/AppLoop.h"
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
 #include "floe/core/Node.h"
@@ -8,6 +9,9 @@
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/platform/FileUtils.h"
+#include "shell/GKConstants.h"
+#include "shell/GKGlobal.h"
+#include "store/GKUserData.h"
 
 GKGameHelper* GKGameHelper::GetInstance() {
   static GKGameHelper* instance = [] {
@@ -122,6 +126,14 @@ void GKGameHelper::goToNextScene(floe::Scene* scene) {
     return;
   }
   floe::Director::getInstance()->replaceScene(scene);
+}
+
+void GKGameHelper::exitGame() {
+  floe::log("GKGameHelper: the player leaves the game");
+  GKGlobal::GetInstance()->onAddNotify();
+  pushEvent(Event_SaveGameData, nullptr);
+  GKUserData::GetInstance()->flush();
+  floe::AppLoop::quit();
 }
 
 floe::Scene* GKGameHelper::sceneWithLayer(floe::Node* layer, const char* what) {

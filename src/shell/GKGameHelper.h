@@ -68,6 +68,10 @@ class GKGameHelper : public floe::Ref {
   // A new scene holding `layer` — each screen's createScene(); null (logged, naming `what`)
   // when either cannot be made.
   static floe::Scene* sceneWithLayer(floe::Node* layer, const char* what);
+  // The player chose to leave (the back key's question on the main menu): what going to the
+  // background does (reminders scheduled, a running game saved), the store written, the loop
+  // ended.
+  void exitGame();
 
   // --- Files ---
   std::string getWriteFilePath() const { return _writePath; }

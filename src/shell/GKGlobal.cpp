@@ -185,7 +185,7 @@ void GKGlobal::onAddNotify() {
   if (!platform->QBIsDevicePushOpened()) return;
   const std::string text = GKGameHelper::GetInstance()->isChineseLanguage()
                                ? "回来创造更高记录？"
-                               : "Challenge for new highest score?";
+                               : "Come back and beat your best score!";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -5,6 +5,7 @@
 #include "floe/base/Log.h"
 #include "floe/core/Node.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -22,6 +23,7 @@ void onScoreSubmitted(floe::Node* screen, const Texts& texts, bool ok) {
   floe::log("%s", texts.uploaded);
   helper->pushEvent(Event_FreshMailData, nullptr);
   screen->removeFromParent();
+  toast::show(texts.sentNotice);
 }
 
 void onRequestAnswered(floe::Node* screen, const std::weak_ptr<bool>& alive, int waitZ, const Texts& texts,

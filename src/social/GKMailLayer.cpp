@@ -107,6 +107,7 @@ void GKMailLayer::addEventLis() {
     freshRankingData();
   });
   floe::EventListenerTouchOneByOne* touches = swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   touches->onTouchBegan = [this](floe::Touch* touch, floe::Event*) { return onTouchBegan(touch); };
 }
 

@@ -19,6 +19,7 @@
 #include "floe/ui/ListView.h"
 #include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -103,6 +104,7 @@ void GKRankingLayer::addCallBackEvent() {
   _listeners.listen(Event_LoadAvatar, [this](floe::EventCustom* event) { onAvatarLoaded(event); });
   _listeners.listen(Event_FreshRankData, [this](floe::EventCustom*) { onFreshRankData(); });
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 }
 
 void GKRankingLayer::addUI() {
@@ -289,7 +291,7 @@ void GKRankingLayer::freshUserRank(int rank) {
       }
     } else if (auto* message = _sharePanel->getChildByName<floe::Label*>("RankMsg")) {
       char text[64];
-      std::snprintf(text, sizeof text, "You've made to Rank %d", rank);
+      std::snprintf(text, sizeof text, "You're No. %d in the ranking", rank);
       message->setString(text);
       // A two-digit place would run under the button: the message shrinks to end before it.
       message->setScale(1.f);
@@ -473,7 +475,7 @@ void GKRankingLayer::addShareUI() {
   item->setPosition(438, 53);
   menu->addChild(item, 0, "Share");
   _sharePanel->addChild(menu, 0, "ShareMenu");
-  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell Friend", helper->getLanguageFont(), chinese ? 28 : 32,
+  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell friends", helper->getLanguageFont(), chinese ? 28 : 32,
                              floe::Color4B(255, 255, 255, 255));
   caption->setLineSpacing(-2);
   caption->setPosition(438, chinese ? 51 : 53);
@@ -492,6 +494,7 @@ void GKRankingLayer::shareMyRank() {
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path, [](bool ok) {
       floe::log(ok ? "GKRankingLayer: 分享成功..." : "GKRankingLayer: 分享失败...");
+      toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
     });
   });
 }

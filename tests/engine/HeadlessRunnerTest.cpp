@@ -16,6 +16,7 @@
 #include "floe/app/AppLoop.h"
 #include "floe/app/Application.h"
 #include "floe/app/HeadlessScript.h"
+#include "floe/events/EventListenerKeyboard.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/core/Scheduler.h"
@@ -90,6 +91,8 @@ TEST(HeadlessScriptTest, ParsesEachCommand) {
   EXPECT_EQ(key.key, ScriptCommand::KeyName::Backspace);
   ASSERT_TRUE(HeadlessScript::parseLine("key return", 1, key, isCommand, error));
   EXPECT_EQ(key.key, ScriptCommand::KeyName::Return);
+  ASSERT_TRUE(HeadlessScript::parseLine("key back", 1, key, isCommand, error));
+  EXPECT_EQ(key.key, ScriptCommand::KeyName::Back);
   for (const char* skipped : {"", "   \t", "# a comment", "   # indented comment"}) {
     ASSERT_TRUE(HeadlessScript::parseLine(skipped, 1, key, isCommand, error)) << skipped;
     EXPECT_FALSE(isCommand) << skipped;
@@ -116,7 +119,7 @@ TEST(HeadlessScriptTest, RefusesBadLinesWithTheReason) {
       {"type \xC3\x28", "not valid UTF-8"},
       {"type \xED\xA0\x80", "not valid UTF-8"},  // a UTF-16 surrogate
       {"key escape", "unknown key 'escape'"},
-      {"key", "return or backspace"},
+      {"key", "return, backspace or back"},
       {"screenshot", "wants FILE"},
       {"dump a b", "wants FILE"},
       {"quit now", "nothing after it"},
@@ -340,6 +343,27 @@ TEST_F(HeadlessRunTest, TypedTextAndKeysReachTheFocusedField) {
   const std::vector<std::string> expected = {"insert:héllo wörld", "delete", "return", "lost"};
   EXPECT_EQ(field.log, expected) << "the run's end takes the focus away";
   EXPECT_FALSE(TextInput::getInstance()->isActive());
+}
+
+TEST_F(HeadlessRunTest, BackKeyEndsAnEditFirstThenReachesTheScene) {
+  ProbeApp app;
+  RecordingField field;
+  int backs = 0;
+  app.onLaunch = [&] {
+    TextInput::getInstance()->attach(&field);
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&backs](EventKeyboard::KeyCode key, Event*) {
+      if (key == EventKeyboard::KeyCode::BACK) ++backs;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+  };
+  ASSERT_EQ(run("type ab\nkey back\nkey back\n"), AppLoop::kExitOk);
+  // As a phone's back closes the keyboard before it goes back: the text stays.
+  const std::vector<std::string> expected = {"insert:ab", "lost"};
+  EXPECT_EQ(field.log, expected);
+  EXPECT_EQ(backs, 1);
+  Director::getInstance()->getEventDispatcher()->removeEventListenersForType(
+      EventListener::Type::KEYBOARD);
 }
 
 TEST_F(HeadlessRunTest, BackgroundStopsFramesUntilForeground) {

@@ -205,7 +205,7 @@ TEST_F(GKGlobalTest, ComeBackNotificationOnlyWhenPushIsOnInTheUsersLanguage) {
     const std::vector<std::string> args = shell_test::lastRepeatedPush();
     ASSERT_EQ(args.size(), 6u);
     EXPECT_EQ(args[0], "ComeBack");
-    EXPECT_EQ(args[1], std::string(language) == "en" ? "Challenge for new highest score?"
+    EXPECT_EQ(args[1], std::string(language) == "en" ? "Come back and beat your best score!"
                                                      : "回来创造更高记录？");
     EXPECT_EQ(args[2], "0");
     EXPECT_GE(std::stoi(args[3]), 1);

@@ -361,7 +361,7 @@ TEST_F(GKRankingLayerTest, TheFirstTenAreOfferedToShareTheirPlace) {
       // "名！" follows the number.
       EXPECT_GT(message->getBoundingBox().getMinX(), panel->getChildByName("RankMsg2")->getBoundingBox().getMaxX());
     } else {
-      EXPECT_EQ(message->getString(), "You've made to Rank " + std::to_string(c.rank));
+      EXPECT_EQ(message->getString(), "You're No. " + std::to_string(c.rank) + " in the ranking");
     }
     // The message ends before the button.
     const floe::Node* button = panel->getChildByName("ShareMenu")->getChildByName("Share");

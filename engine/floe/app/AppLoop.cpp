@@ -209,8 +209,13 @@ bool runCommand(const ScriptCommand& c, std::string& error) {
       events->handleTouchEnded(kMouseTouchId, c.to);
       return true;
     }
-    case ScriptCommand::Kind::Type:
-    case ScriptCommand::Kind::Key: {
+    case ScriptCommand::Kind::Key:
+      if (c.key == ScriptCommand::KeyName::Back) {
+        AppLoop::backKey();
+        return true;
+      }
+      [[fallthrough]];
+    case ScriptCommand::Kind::Type: {
       TextInput* input = TextInput::getInstance();
       if (!input->isActive()) log("headless: line %d: no text field has the focus", c.line);
       if (c.kind == ScriptCommand::Kind::Type) {
@@ -333,7 +338,12 @@ void stopTextInput() {
 void handleKey(const SDL_KeyboardEvent& k) {
   TextInput* input = TextInput::getInstance();
   // While an input method composes, editing keys are its own.
-  if (!input->isActive() || !state().composition.empty()) return;
+  if (!state().composition.empty()) return;
+  if (k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_AC_BACK) {
+    if (!k.repeat) AppLoop::backKey();
+    return;
+  }
+  if (!input->isActive()) return;
   switch (k.keysym.sym) {
     case SDLK_BACKSPACE:
       input->deleteBackward();
@@ -671,6 +681,15 @@ void AppLoop::setVirtualClockListener(std::function<void(double)> listener) {
 }
 
 void AppLoop::quit() { state().quitRequested = true; }
+
+void AppLoop::backKey() {
+  TextInput* input = TextInput::getInstance();
+  if (input->isActive()) {
+    input->detachAll();
+    return;
+  }
+  Director::getInstance()->getEventDispatcher()->handleKeyReleased(EventKeyboard::KeyCode::BACK);
+}
 
 void AppLoop::applyWindowTitle(const std::string& title) {
   LoopState& s = state();

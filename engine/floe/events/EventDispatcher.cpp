@@ -9,6 +9,7 @@
 #include "floe/core/SceneChanges.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventListenerCustom.h"
+#include "floe/events/EventListenerKeyboard.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/events/Touch.h"
 
@@ -337,7 +338,30 @@ void EventDispatcher::dispatchEvent(Event* event) {
     case Event::Type::CUSTOM:
       if (enabled_) dispatchCustom(static_cast<EventCustom*>(event));
       break;
+    case Event::Type::KEYBOARD:
+      if (enabled_ && !Director::getInstance()->isInTransition())
+        dispatchKeyboard(static_cast<EventKeyboard*>(event));
+      break;
   }
+}
+
+void EventDispatcher::handleKeyReleased(EventKeyboard::KeyCode key) {
+  EventKeyboard event(key);
+  dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchKeyboard(EventKeyboard* event) {
+  if (lists_.find(EventListenerKeyboard::LISTENER_ID) == lists_.end()) return;
+  DispatchScope scope(*this);
+  std::vector<EventListener*>& listeners = scope.snapshot();
+  collect(EventListenerKeyboard::LISTENER_ID, listeners);
+  for (EventListener* l : listeners) {
+    if (l->getType() != EventListener::Type::KEYBOARD || !isDeliverable(l)) continue;
+    event->setCurrentTarget(l->node_);
+    static_cast<EventListenerKeyboard*>(l)->onKeyReleased(event->getKeyCode(), event);
+    if (event->isStopped()) break;
+  }
+  event->setCurrentTarget(nullptr);
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
