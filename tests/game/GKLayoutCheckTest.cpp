@@ -1,11 +1,6 @@
 // Every window at every phone size in both languages: no label's ink cut by the edge of its
 // own picture (the picture drawn at that size's output scale), no text outside its window or
 // button or off the screen, no two texts over each other.
-//
-// Two parts wait for engine work and are switched on here once it is in: the 20:9 sizes
-// (1080 x 2400, 1440 x 3200) need the fit by width on tall screens (kCheckTallScreens, or
-// TUMBLO_LAYOUT_TALL=1 in the environment), and the ink check needs labels drawn whole at every
-// output scale (kCheckInkCuts, or TUMBLO_LAYOUT_INK=1); 640 x 1136 is checked for ink always.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,22 +31,13 @@
 
 namespace {
 
-constexpr bool kCheckTallScreens = false;
-constexpr bool kCheckInkCuts = false;
-
 struct ScreenSize {
   int width;
   int height;
-  bool tall;  // 20:9
 };
-const ScreenSize kSizes[] = {{640, 1136, false}, {720, 1280, false},  {750, 1334, false},
-                             {1080, 1920, false}, {1080, 2400, true}, {1440, 3200, true}};
-
-bool switchedOn(bool constant, const char* variable) {
-  const char* env = std::getenv(variable);
-  return constant || (env && std::string(env) == "1");
-}
-bool tallChecked() { return switchedOn(kCheckTallScreens, "TUMBLO_LAYOUT_TALL"); }
+// 16:9 phones small and large, and 20:9 ones.
+const ScreenSize kSizes[] = {{640, 1136}, {720, 1280},  {750, 1334},
+                             {1080, 1920}, {1080, 2400}, {1440, 3200}};
 
 struct Window {
   const char* what;
@@ -262,7 +248,6 @@ class GKLayoutCheckTest : public screen_test::ScreenFixture {
 TEST_F(GKLayoutCheckTest, EveryWindowAtEveryPhoneSizeInBothLanguages) {
   std::vector<std::string> faults;
   for (const ScreenSize& size : kSizes) {
-    if (size.tall && !tallChecked()) continue;
     for (const char* language : {"zh", "en"}) {
       for (const Window& w : windows()) {
         const std::string where = std::string(w.what) + ", " + language + ", " + std::to_string(size.width) +
@@ -278,8 +263,7 @@ TEST_F(GKLayoutCheckTest, EveryWindowAtEveryPhoneSizeInBothLanguages) {
               << where << "never built";
         }
         refusePendingAnswers();
-        const bool ink = switchedOn(kCheckInkCuts, "TUMBLO_LAYOUT_INK") || size.width == 640;
-        for (const std::string& f : faultsUnder(window, ink)) faults.push_back(where + f);
+        for (const std::string& f : faultsUnder(window, true)) faults.push_back(where + f);
         TearDown();
         SetUp();
       }
