@@ -327,7 +327,6 @@ TEST_F(GpuParityTest, LostDeviceIsRestoredWithEveryTexture) {
   auto* pictureTexture = new floe::Texture2D();
   ASSERT_TRUE(pictureTexture->initWithImage(picture));
   picture->release();
-  rt->release();
   auto* shown = floe::Sprite::createWithTexture(pictureTexture);
   pictureTexture->release();
   shown->setPosition(Vec2(320, 700));
