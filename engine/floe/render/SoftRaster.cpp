@@ -184,7 +184,9 @@ inline void blendAlpha4Neon(uint32_t* d, uint32x4_t s32) {
   const uint8x16_t sm = vorrq_u8(a, alphaBytes);
   const uint8x16_t inv = vmvnq_u8(a);  // 255 − alpha
   const uint16x8_t one = vdupq_n_u16(1);
-  auto div255 = [one](uint16x8_t x) { return vshrq_n_u16(vaddq_u16(vaddq_u16(x, one), vshrq_n_u16(x, 8)), 8); };
+  auto div255 = [one](uint16x8_t x) {
+    return vshrq_n_u16(vaddq_u16(vaddq_u16(x, one), vshrq_n_u16(x, 8)), 8);
+  };
   const uint16x8_t lo = vaddq_u16(div255(vmull_u8(vget_low_u8(s), vget_low_u8(sm))),
                                   div255(vmull_u8(vget_low_u8(dv), vget_low_u8(inv))));
   const uint16x8_t hi = vaddq_u16(div255(vmull_high_u8(s, sm)), div255(vmull_high_u8(dv, inv)));
