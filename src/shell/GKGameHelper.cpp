@@ -2,6 +2,7 @@
 
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
 #include "floe/core/Director.h"
 #include "floe/core/Node.h"
 #include "floe/core/Scene.h"
@@ -110,9 +111,8 @@ void GKGameHelper::pushEvent(const std::string& name, floe::Ref* data) {
   floe::EventCustom event(name);
   event.setUserData(data);
   // Held for the dispatch: a listener may drop the last other reference.
-  floe::safeRetain(data);
+  const floe::RefPtr<floe::Ref> hold(data);
   floe::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-  floe::safeRelease(data);
 }
 
 void GKGameHelper::goToNextScene(floe::Scene* scene) {

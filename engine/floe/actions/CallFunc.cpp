@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "floe/base/RefPtr.h"
+
 namespace floe {
 
 CallFunc* CallFunc::create(std::function<void()> func) {
@@ -18,9 +20,8 @@ CallFunc* CallFunc::clone() const { return CallFunc::create(func_); }
 void CallFunc::update(float) {
   if (!func_) return;
   // The function may stop the action that owns us, dropping the last other reference.
-  retain();
+  const RefPtr<CallFunc> hold(this);
   func_();
-  release();
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> func) {
@@ -36,9 +37,8 @@ CallFuncN* CallFuncN::clone() const { return CallFuncN::create(func_); }
 
 void CallFuncN::update(float) {
   if (!func_ || !target_) return;
-  retain();
+  const RefPtr<CallFuncN> hold(this);
   func_(target_);
-  release();
 }
 
 }  // namespace floe

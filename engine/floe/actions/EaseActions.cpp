@@ -43,12 +43,11 @@ bool ActionEase::init(ActionInterval* action) {
     log("Ease: a RepeatForever has no end to ease towards");
     return false;
   }
-  action->retain();
   inner_ = action;
   return initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() { safeRelease(inner_); }
+ActionEase::~ActionEase() = default;
 
 void ActionEase::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);

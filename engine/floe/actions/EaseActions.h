@@ -4,6 +4,7 @@
 // end values; Back and Elastic pass beyond the ends in between. reverse() gives the mirrored
 // ease (In <-> Out) around the reversed action, or null when the action has no reverse.
 #include "floe/actions/Action.h"
+#include "floe/base/RefPtr.h"
 
 namespace floe {
 
@@ -24,7 +25,7 @@ class ActionEase : public ActionInterval {
   virtual float ease(float t) const = 0;
 
  protected:
-  ActionInterval* inner_ = nullptr;  // retained
+  RefPtr<ActionInterval> inner_;
 };
 
 // Eases with a rate: EaseIn t^rate, EaseOut t^(1/rate), EaseInOut both halves (rate 1 is linear).

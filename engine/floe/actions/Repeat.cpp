@@ -20,13 +20,12 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     log("Repeat: a RepeatForever never ends and cannot be repeated");
     return false;
   }
-  action->retain();
   inner_ = action;
   times_ = times;
   return initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
-Repeat::~Repeat() { safeRelease(inner_); }
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const { return Repeat::create(inner_->clone(), times_); }
 
@@ -99,12 +98,11 @@ bool RepeatForever::init(ActionInterval* action) {
     log("RepeatForever: no action to repeat");
     return false;
   }
-  action->retain();
   inner_ = action;
   return initWithDuration(action->getDuration());
 }
 
-RepeatForever::~RepeatForever() { safeRelease(inner_); }
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const { return RepeatForever::create(inner_->clone()); }
 

@@ -2,6 +2,7 @@
 // Repeating an action: a number of times, or forever. Each round restarts the action on the
 // node, so a repeated MoveBy or RotateBy keeps going from where the last round ended.
 #include "floe/actions/Action.h"
+#include "floe/base/RefPtr.h"
 
 namespace floe {
 
@@ -22,7 +23,7 @@ class Repeat : public ActionInterval {
   unsigned getTimes() const { return times_; }
 
  private:
-  FiniteTimeAction* inner_ = nullptr;  // retained
+  RefPtr<FiniteTimeAction> inner_;
   unsigned times_ = 0;
   unsigned round_ = 0;
   bool roundStarted_ = false;
@@ -49,7 +50,7 @@ class RepeatForever : public ActionInterval {
   ActionInterval* getInnerAction() const { return inner_; }
 
  private:
-  ActionInterval* inner_ = nullptr;  // retained
+  RefPtr<ActionInterval> inner_;
   unsigned generation_ = 0;
 };
 

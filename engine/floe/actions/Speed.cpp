@@ -13,13 +13,12 @@ bool Speed::init(ActionInterval* action, float speed) {
     log("Speed: no action to run");
     return false;
   }
-  action->retain();
   inner_ = action;
   setSpeed(speed);
   return true;
 }
 
-Speed::~Speed() { safeRelease(inner_); }
+Speed::~Speed() = default;
 
 Speed* Speed::clone() const { return Speed::create(inner_->clone(), speed_); }
 

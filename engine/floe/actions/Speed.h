@@ -1,6 +1,7 @@
 #pragma once
 // Runs an interval action faster (speed > 1) or slower (< 1); the speed may change while it runs.
 #include "floe/actions/Action.h"
+#include "floe/base/RefPtr.h"
 
 namespace floe {
 
@@ -25,7 +26,7 @@ class Speed : public Action {
   ActionInterval* getInnerAction() const { return inner_; }
 
  private:
-  ActionInterval* inner_ = nullptr;  // retained
+  RefPtr<ActionInterval> inner_;
   float speed_ = 1.f;
 };
 

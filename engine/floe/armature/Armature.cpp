@@ -5,6 +5,7 @@
 #include "floe/armature/Bone.h"
 #include "floe/armature/Skin.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
 
 namespace floe {
 namespace armature {
@@ -68,9 +69,8 @@ void Armature::cleanup() {
 
 void Armature::update(float dt) {
   // A callback may remove the armature; it lives until this update is over.
-  retain();
+  const RefPtr<Armature> hold(this);
   animation_->update(dt);
-  release();
 }
 
 }  // namespace armature

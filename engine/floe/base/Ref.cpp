@@ -27,7 +27,22 @@ struct LeakReport {
 }  // namespace
 
 Ref::Ref() { ++g_live; }
-Ref::~Ref() { --g_live; }
+Ref::~Ref() {
+  --g_live;
+  if (WeakAnchor* anchor = weakAnchor_.load(std::memory_order_acquire)) {
+    anchor->target_.store(nullptr, std::memory_order_release);
+    anchor->releaseWeak();
+  }
+}
+
+Ref::WeakAnchor* Ref::weakAnchor() const {
+  WeakAnchor* anchor = weakAnchor_.load(std::memory_order_acquire);
+  if (anchor) return anchor;
+  auto* fresh = new WeakAnchor(const_cast<Ref*>(this));
+  if (weakAnchor_.compare_exchange_strong(anchor, fresh, std::memory_order_acq_rel)) return fresh;
+  delete fresh;  // another thread made it first
+  return anchor;
+}
 
 void Ref::retain() {
   assert(refCount_ > 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Intrusive reference counting. A new Ref starts with count 1 (owned by its creator);
 // create() functions hand it to the autorelease pool, which releases it at the end of the frame.
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -22,6 +23,26 @@ class Ref {
   // the leak report at exit.
   static void excludeFromLeakReport(size_t count);
 
+  // What WeakRef points at: outlives the object while weak references remain and then reads
+  // null. Made on the first weak reference, so objects nobody watches pay one null pointer.
+  class WeakAnchor {
+   public:
+    explicit WeakAnchor(Ref* target) : target_(target) {}
+    Ref* target() const { return target_.load(std::memory_order_acquire); }
+    void retainWeak() { count_.fetch_add(1, std::memory_order_relaxed); }
+    void releaseWeak() {
+      if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+   private:
+    friend class Ref;
+    std::atomic<Ref*> target_;
+    // The weak references plus one held by the object while it lives.
+    std::atomic<unsigned> count_{1};
+  };
+  // The object's anchor, made on first use (from any thread).
+  WeakAnchor* weakAnchor() const;
+
  protected:
   Ref();
   Ref(const Ref&) = delete;
@@ -29,6 +50,7 @@ class Ref {
 
  private:
   unsigned refCount_ = 1;
+  mutable std::atomic<WeakAnchor*> weakAnchor_{nullptr};
 };
 
 // Helpers that are null-safe, as the game calls them on optional members.

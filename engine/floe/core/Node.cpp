@@ -6,6 +6,7 @@
 
 #include "floe/actions/Action.h"
 #include "floe/actions/ActionManager.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scheduler.h"
 #include "floe/events/EventDispatcher.h"
@@ -343,6 +344,13 @@ void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 void Node::scheduleUpdateWithPriority(int priority) {
   Director::getInstance()->getScheduler()->scheduleUpdate(
       this, priority, !running_ || paused_, [this](float dt) { update(dt); });
+}
+
+void Node::postToMainThread(std::function<void()> fn) {
+  Director::getInstance()->getScheduler()->performFunctionInMainThread(
+      [self = WeakRef<Node>(this), fn = std::move(fn)] {
+        if (self) fn();
+      });
 }
 
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }

@@ -163,6 +163,10 @@ class Node : public Ref {
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllCallbacks();
+  // Runs `fn` on the main thread at the start of the next frame, unless this node was destroyed
+  // by then (a late answer for a screen that is gone is dropped). Any thread, as long as the
+  // node exists at the call; otherwise take a WeakRef on the main thread first.
+  void postToMainThread(std::function<void()> fn);
 
   // Pauses / resumes this node's actions, callbacks and event listeners.
   virtual void pause();

@@ -23,11 +23,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 
 Menu::Menu() = default;
 
-Menu::~Menu() {
-  // The dispatcher drops the listener with this node (Node's destructor).
-  safeRelease(listener_);
-  safeRelease(pressed_);
-}
+// The dispatcher drops the listener with this node (Node's destructor).
+Menu::~Menu() = default;
 
 bool Menu::init() { return initWithArray({}); }
 
@@ -41,7 +38,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   }
   if (!listener_) {
     listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
@@ -73,7 +69,6 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
   if (tracking_ || !enabled_ || !isRunning() || !isShown()) return false;
   MenuItem* item = getItemForLocation(touch->getLocation());
   if (!item) return false;
-  item->retain();
   pressed_ = item;
   tracking_ = true;
   item->selected();
@@ -93,29 +88,24 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
 
 void Menu::onTouchEnded(Touch* touch, Event*) {
   if (!tracking_) return;
-  MenuItem* item = pressed_;
-  pressed_ = nullptr;
+  // The callback may remove the menu, or replace the whole scene; the item goes first.
+  const RefPtr<Menu> hold(this);
+  const RefPtr<MenuItem> item = std::move(pressed_);
   tracking_ = false;
   if (!item) return;
   const bool usable = enabled_ && isRunning() && isShown() && item->getParent() == this;
   const bool inside = usable && getItemForLocation(touch->getLocation()) == item;
   if (item->isSelected()) item->unselected();
-  // The callback may remove the menu, or replace the whole scene.
-  retain();
   if (inside) item->activate();
-  item->release();
-  release();
 }
 
 void Menu::onTouchCancelled(Touch*, Event*) { resetTracking(); }
 
 void Menu::resetTracking() {
-  MenuItem* item = pressed_;
-  pressed_ = nullptr;
+  const RefPtr<MenuItem> item = std::move(pressed_);
   tracking_ = false;
   if (!item) return;
   if (item->isSelected()) item->unselected();
-  item->release();
 }
 
 void Menu::onExit() {

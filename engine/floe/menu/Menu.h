@@ -11,7 +11,9 @@
 // window, so items at (0, 0) show in the middle of the screen.
 #include <vector>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Layer.h"
+#include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/menu/MenuItem.h"
 
 namespace floe {
@@ -62,8 +64,8 @@ class Menu : public Layer {
   // Drops the tracked touch; unselects the pressed item.
   void resetTracking();
 
-  EventListenerTouchOneByOne* listener_ = nullptr;  // retained
-  MenuItem* pressed_ = nullptr;                     // retained while tracked
+  RefPtr<EventListenerTouchOneByOne> listener_;
+  RefPtr<MenuItem> pressed_;  // while tracked
   bool tracking_ = false;
   bool enabled_ = true;
 };

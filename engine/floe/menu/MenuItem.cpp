@@ -4,6 +4,7 @@
 
 #include "floe/actions/ScaleActions.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Sprite.h"
 #include "floe/platform/FileUtils.h"
@@ -54,10 +55,9 @@ bool MenuItem::initWithCallback(const MenuCallback& callback) {
 void MenuItem::activate() {
   if (!enabled_ || !callback_) return;
   // The callback may remove this item (or its whole screen).
-  retain();
+  const RefPtr<MenuItem> hold(this);
   MenuCallback callback = callback_;
   callback(this);
-  release();
 }
 
 void MenuItem::selected() { selected_ = true; }

@@ -100,7 +100,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name,
 
 Scale9Sprite::Scale9Sprite() = default;
 
-Scale9Sprite::~Scale9Sprite() { safeRelease(frame_); }
+Scale9Sprite::~Scale9Sprite() = default;
 
 bool Scale9Sprite::init() {
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -136,8 +136,6 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& 
 }
 
 void Scale9Sprite::adoptFrame(SpriteFrame* frame, const std::string& name) {
-  frame->retain();
-  safeRelease(frame_);
   frame_ = frame;
   frameName_ = name;
   originalSize_ = frame->getOriginalSize();

@@ -8,8 +8,10 @@
 // displayed colour and faded by the displayed opacity. Anchor in the middle.
 #include <string>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Node.h"
 #include "floe/render/Renderer.h"
+#include "floe/render/SpriteFrame.h"
 
 namespace floe {
 
@@ -80,7 +82,7 @@ class Scale9Sprite : public Node {
   void setInsets(const Insets& insets);
   void updateGeometry();
 
-  SpriteFrame* frame_ = nullptr;  // retained
+  RefPtr<SpriteFrame> frame_;
   std::string frameName_;
   Size originalSize_;
   Rect capInsets_;  // as given; zero means a third of each side

@@ -41,10 +41,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() {
-  safeRelease(frame_);
-  safeRelease(texture_);
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -118,10 +115,7 @@ void Sprite::setTexture(const std::string& filename) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-  safeRetain(texture);
-  safeRelease(texture_);
   texture_ = texture;
-  safeRelease(frame_);
   frame_ = nullptr;
   frameName_.clear();
   unflippedOffset_ = Vec2::ZERO;
@@ -133,12 +127,7 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::setFrameInternal(SpriteFrame* frame, const std::string& name) {
-  frame->retain();
-  Texture2D* texture = frame->getTexture();
-  safeRetain(texture);
-  safeRelease(texture_);
-  texture_ = texture;
-  safeRelease(frame_);
+  texture_ = frame->getTexture();
   frame_ = frame;
   frameName_ = name;
   unflippedOffset_ = frame->getOffset();
@@ -180,7 +169,6 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
   rectRotated_ = rotated;
   if (frame_ && (frame_->getRect() != rect || frame_->isRotated() != rotated)) {
     // No longer what the frame says.
-    frame_->release();
     frame_ = nullptr;
     frameName_.clear();
   }

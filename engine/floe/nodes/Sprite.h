@@ -4,8 +4,11 @@
 // tinted by the displayed colour and faded by the displayed opacity. Anchor in the middle.
 #include <string>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Node.h"
 #include "floe/render/Renderer.h"
+#include "floe/render/SpriteFrame.h"
+#include "floe/render/Texture2D.h"
 
 namespace floe {
 
@@ -77,8 +80,8 @@ class Sprite : public Node {
   void updateQuad();
   void setFrameInternal(SpriteFrame* frame, const std::string& name);
 
-  Texture2D* texture_ = nullptr;
-  SpriteFrame* frame_ = nullptr;  // retained; null when shown from a texture directly
+  RefPtr<Texture2D> texture_;
+  RefPtr<SpriteFrame> frame_;  // null when shown from a texture directly
   std::string frameName_;
   Rect rect_;
   bool rectRotated_ = false;

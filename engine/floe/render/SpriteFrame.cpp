@@ -29,7 +29,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame::SpriteFrame() = default;
 
-SpriteFrame::~SpriteFrame() { safeRelease(texture_); }
+SpriteFrame::~SpriteFrame() = default;
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                   const Vec2& offset, const Size& originalSize) {
@@ -45,12 +45,7 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rot
   return true;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) {
-  if (texture == texture_) return;
-  safeRetain(texture);
-  safeRelease(texture_);
-  texture_ = texture;
-}
+void SpriteFrame::setTexture(Texture2D* texture) { texture_ = texture; }
 
 SpriteFrame* SpriteFrame::clone() const {
   SpriteFrame* f = createWithTexture(texture_, rect_, rotated_, offset_, originalSize_);

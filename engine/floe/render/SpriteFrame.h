@@ -6,6 +6,8 @@
 
 #include "floe/base/Geometry.h"
 #include "floe/base/Ref.h"
+#include "floe/base/RefPtr.h"
+#include "floe/render/Texture2D.h"
 
 namespace floe {
 
@@ -45,7 +47,7 @@ class SpriteFrame : public Ref {
   SpriteFrame* clone() const;
 
  private:
-  Texture2D* texture_ = nullptr;
+  RefPtr<Texture2D> texture_;
   Rect rect_;
   bool rotated_ = false;
   Vec2 offset_;

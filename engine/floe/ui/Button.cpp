@@ -23,10 +23,7 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
 }
 
 Button::Button() = default;
-Button::~Button() {
-  for (auto& pic : renderers_) safeRelease(pic.node);
-  safeRelease(title_);
-}
+Button::~Button() = default;
 
 bool Button::init() {
   if (!Widget::init()) return false;
@@ -64,7 +61,6 @@ void Button::loadPicture(int state, const std::string& name, TextureResType type
   Picture& pic = renderers_[state];
   if (pic.node) {
     if (pic.node->getParent() == this) Node::removeChild(pic.node, true);
-    pic.node->release();
     pic.node = nullptr;
   }
   pic.name = name;
@@ -81,7 +77,6 @@ void Button::loadPicture(int state, const std::string& name, TextureResType type
     // The creators log what could not be found.
     if (node) {
       pic.node = node;
-      node->retain();
       node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
       Node::addChild(node, kPictureZ);
       node->updateDisplayedColor(displayedColor_);
@@ -116,7 +111,7 @@ void Button::setCapInsets(const Rect& capInsets) {
   capInsets_ = capInsets;
   if (!scale9Enabled_) return;
   for (auto& pic : renderers_)
-    if (auto* s9 = dynamic_cast<Scale9Sprite*>(pic.node)) s9->setCapInsets(capInsets);
+    if (auto* s9 = dynamic_cast<Scale9Sprite*>(pic.node.get())) s9->setCapInsets(capInsets);
 }
 
 void Button::ignoreContentAdaptWithSize(bool ignore) {
@@ -216,7 +211,6 @@ Label* Button::ensureTitle() {
     title_ = Label::createWithSystemFont("", titleFontName_.empty() ? kDefaultFont : titleFontName_,
                                          titleFontSize_);
     if (!title_) return nullptr;
-    title_->retain();
     title_->setTextColor(Color4B(titleColor_));
     title_->setPosition(contentSize_.width * 0.5f, contentSize_.height * 0.5f);
     Node::addChild(title_, kTitleZ);
@@ -256,11 +250,9 @@ void Button::setTitleLabel(Label* label) {
   if (label == title_) return;
   if (title_) {
     if (title_->getParent() == this) Node::removeChild(title_, true);
-    title_->release();
   }
   title_ = label;
   if (!label) return;
-  label->retain();
   if (label->getParent()) label->removeFromParentAndCleanup(false);
   label->setPosition(contentSize_.width * 0.5f, contentSize_.height * 0.5f);
   Node::addChild(label, kTitleZ);

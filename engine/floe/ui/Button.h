@@ -9,6 +9,8 @@
 // setColor tints the pictures only; the title keeps its own colour.
 #include <string>
 
+#include "floe/base/RefPtr.h"
+#include "floe/nodes/Label.h"
 #include "floe/ui/Widget.h"
 
 namespace floe {
@@ -89,7 +91,7 @@ class Button : public Widget {
   struct Picture {
     std::string name;
     TextureResType type = TextureResType::LOCAL;
-    Node* node = nullptr;  // a child: Sprite or Scale9Sprite
+    RefPtr<Node> node;  // a child: Sprite or Scale9Sprite
   };
   void loadPicture(int state, const std::string& name, TextureResType type);
   Label* ensureTitle();
@@ -103,7 +105,7 @@ class Button : public Widget {
   Size customSize_;
   bool pressedActionEnabled_ = true;
   float zoomScale_ = 0.1f;
-  Label* title_ = nullptr;  // a child
+  RefPtr<Label> title_;  // a child
   std::string titleFontName_;
   float titleFontSize_ = 14.f;
   Color3B titleColor_{255, 255, 255};

@@ -31,18 +31,6 @@ constexpr float kScrollBarFadeTime = 0.2f;
 float get(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float& get(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-// Keeps a Ref alive for a scope in which callbacks may drop the last other reference.
-class Hold {
- public:
-  explicit Hold(Ref* r) : r_(r) { r_->retain(); }
-  ~Hold() { r_->release(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  Ref* r_;
-};
-
 }  // namespace
 
 // The content layer. Children whose box lies wholly outside the view are not visited.
@@ -139,7 +127,7 @@ void ScrollView::setInnerContainerSize(const Size& size) {
 }
 
 void ScrollView::setInnerContainerPosition(const Vec2& position) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);  // a callback may drop the last other reference
   placeContainer(position);
   emit(EventType::CONTAINER_MOVED);
 }
@@ -275,7 +263,7 @@ void ScrollView::jumpToLeft() { jumpToPercentHorizontal(0.f); }
 void ScrollView::jumpToRight() { jumpToPercentHorizontal(100.f); }
 
 void ScrollView::jumpToPercentVertical(float percent) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   stopAutoScroll();
   percent = std::min(std::max(percent, 0.f), 100.f);
   Vec2 p = inner_->getPosition();
@@ -285,7 +273,7 @@ void ScrollView::jumpToPercentVertical(float percent) {
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   stopAutoScroll();
   percent = std::min(std::max(percent, 0.f), 100.f);
   Vec2 p = inner_->getPosition();
@@ -327,7 +315,7 @@ float ScrollView::getScrolledPercentHorizontal() const {
 
 void ScrollView::startAutoScroll(const Vec2& percent, bool moveX, bool moveY, float seconds,
                                  bool attenuated) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   if (touch_) clearTrack();  // the program takes over from the finger
   motion_ = Motion::AUTO;
   velocity_ = Vec2();
@@ -459,26 +447,26 @@ void ScrollView::setTouchEnabled(bool enabled) {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   const bool claimed = Widget::onTouchBegan(touch, event);
   if (claimed && touchEnabled_) beginTrack(touch);
   return claimed;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   Widget::onTouchMoved(touch, event);
   moveTrack(touch);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   Widget::onTouchEnded(touch, event);
   endTrack(touch, false);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   Widget::onTouchCancelled(touch, event);
   endTrack(touch, true);
 }
@@ -488,14 +476,13 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     Widget::interceptTouchEvent(type, sender, touch);
     return;
   }
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   switch (type) {
     case TouchEventType::BEGAN:
       if (touch_ == touch) return;
       beginTrack(touch);
       if (touch_ == touch && sender && sender != this && !touchedChild_) {
         touchedChild_ = sender;
-        touchedChild_->retain();
       }
       break;
     case TouchEventType::MOVED:
@@ -519,7 +506,6 @@ void ScrollView::beginTrack(Touch* touch) {
     endTrack(touch_, true);
   }
   touch_ = touch;
-  touch_->retain();
   touchStart_ = lastLocation_ = touch->getLocation();
   sampleCount_ = 0;
   sampleNext_ = 0;
@@ -626,20 +612,14 @@ void ScrollView::endTrack(Touch* touch, bool cancelled) {
 void ScrollView::clearTrack() {
   dragging_ = false;
   caught_ = false;
-  if (touch_) {
-    touch_->release();
-    touch_ = nullptr;
-  }
-  if (touchedChild_) {
-    touchedChild_->release();
-    touchedChild_ = nullptr;
-  }
+  touch_ = nullptr;
+  touchedChild_ = nullptr;
 }
 
 // --- Frames and drawing -----------------------------------------------------------------
 
 void ScrollView::update(float dt) {
-  Hold hold(this);
+  const RefPtr<ScrollView> hold(this);
   if (motion_ == Motion::AUTO) {
     stepAuto(dt);
   } else if (motion_ == Motion::FREE) {

@@ -25,6 +25,8 @@
 // to SCROLLING reacts to the player only.
 #include <functional>
 
+#include "floe/base/RefPtr.h"
+#include "floe/events/Touch.h"
 #include "floe/ui/Layout.h"
 
 namespace floe {
@@ -202,8 +204,8 @@ class ScrollView : public Layout {
   ccScrollViewCallback scrollCallback_;
 
   // The finger.
-  Touch* touch_ = nullptr;  // retained while tracked
-  Widget* touchedChild_ = nullptr;  // retained: the child whose touch propagated here
+  RefPtr<Touch> touch_;          // while tracked
+  RefPtr<Widget> touchedChild_;  // the child whose touch propagated here
   bool dragging_ = false;
   bool caught_ = false;  // the touch stopped content that was moving
   Vec2 touchStart_;

@@ -15,7 +15,6 @@ Widget::Widget() = default;
 Widget::~Widget() {
   if (touchListener_) {
     Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
-    touchListener_->release();
   }
 }
 
@@ -35,7 +34,6 @@ void Widget::setTouchEnabled(bool enabled) {
   if (enabled) {
     if (!touchListener_) {
       touchListener_ = EventListenerTouchOneByOne::create();
-      touchListener_->retain();
       touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
       touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
       touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
@@ -123,28 +121,26 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
   if (!enabled_ || !touchEnabled_ || !isRunning() || !isShownInTree() ||
       !isTouchInside(touchBeganPosition_))
     return false;
-  retain();  // a callback may remove this widget
+  const RefPtr<Widget> hold(this);  // a callback may remove this widget
   tracking_ = true;
   trackedTouchId_ = touch->getId();
   setHighlighted(true);
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::BEGAN, this, touch);
   if (tracking_) emitTouchEvent(TouchEventType::BEGAN);
-  release();
   return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
   touchMovePosition_ = touch->getLocation();
-  retain();
+  const RefPtr<Widget> hold(this);
   if (tracking_) setHighlighted(isTouchInside(touchMovePosition_));
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::MOVED, this, touch);
   if (tracking_) emitTouchEvent(TouchEventType::MOVED);
-  release();
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
   touchEndPosition_ = touch->getLocation();
-  retain();
+  const RefPtr<Widget> hold(this);
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::ENDED, this, touch);
   if (tracking_) {
     tracking_ = false;
@@ -160,15 +156,13 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
       emitTouchEvent(TouchEventType::CANCELED);
     }
   }
-  release();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
   touchEndPosition_ = touch->getLocation();
-  retain();
+  const RefPtr<Widget> hold(this);
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::CANCELED, this, touch);
   abortTouch(true);
-  release();
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
@@ -191,10 +185,9 @@ void Widget::emitTouchEvent(TouchEventType type) {
 void Widget::abortTouch(bool report) {
   if (!tracking_) return;
   tracking_ = false;
-  retain();
+  const RefPtr<Widget> hold(this);
   setHighlighted(false);
   if (report) emitTouchEvent(TouchEventType::CANCELED);
-  release();
 }
 
 void Widget::onExit() {

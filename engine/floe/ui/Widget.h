@@ -15,7 +15,9 @@
 // picture, not the labels put on it. Anchor in the middle.
 #include <functional>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Node.h"
+#include "floe/events/EventListenerTouchOneByOne.h"
 
 namespace floe {
 
@@ -111,7 +113,7 @@ class Widget : public Node {
   // Ends a touch in progress with CANCELED (the widget was disabled meanwhile).
   void abortTouch(bool report);
 
-  EventListenerTouchOneByOne* touchListener_ = nullptr;
+  RefPtr<EventListenerTouchOneByOne> touchListener_;
   bool touchEnabled_ = false;
   bool swallowTouches_ = true;
   bool propagateTouchEvents_ = true;
