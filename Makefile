@@ -12,7 +12,7 @@ FUZZ_SECONDS       ?= 60
 FUZZ_SMOKE_SECONDS ?= 8
 FUZZ_TARGETS       ?=
 
-.PHONY: all setup configure build format-check test test-suites test-asan test-tsan sanitized journeys screenshots run bench clean fuzz-build fuzz fuzz-smoke
+.PHONY: all setup configure build format-check test test-suites test-asan test-tsan test-arm64 bench-arm64 sanitized journeys screenshots run bench clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -27,8 +27,8 @@ build: configure
 
 # Everything CI checks: the format of the changed lines, a short run of every fuzz target, every
 # suite of the normal build, then the unit suites under AddressSanitizer +
-# UndefinedBehaviorSanitizer and the threading cases under ThreadSanitizer.
-test: format-check fuzz-smoke test-suites test-asan test-tsan
+# UndefinedBehaviorSanitizer, the threading cases under ThreadSanitizer and the arm64 build.
+test: format-check fuzz-smoke test-suites test-asan test-tsan test-arm64
 
 # The C++ lines changed since the merge-base with main follow .clang-format (FORMAT_BASE=<commit>
 # picks another base).
@@ -67,6 +67,22 @@ test-asan:
 test-tsan:
 	@$(MAKE) --no-print-directory sanitized BUILD=build-tsan BUILD_TYPE=Debug CMAKE_ARGS="-DFLOE_SANITIZE=thread" LABEL=threading
 
+# The engine, the game and their unit suites cross-built for arm64 (cmake/toolchains/) and run
+# under user-mode emulation; every SIMD path has the portable fallback this build exercises.
+ARM64_BUILD ?= build-arm64
+test-arm64: setup
+	@mkdir -p $(ARM64_BUILD) && cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/aarch64-linux-gnu.cmake \
+	  > $(ARM64_BUILD)/configure.log 2>&1 || (cat $(ARM64_BUILD)/configure.log; exit 1)
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target tumblo $(SANITIZED_SUITES:jni_tests=)
+	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^unit$$'
+
+# The engine's frame benchmarks under emulation: only the ratio to the same run's native figures
+# means anything (`make bench` for the native ones).
+bench-arm64: test-arm64
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target frame_benchmark
+	@$(BENCH_ENV) qemu-aarch64 -L / $(ARM64_BUILD)/bench/frame_benchmark
+
 sanitized: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(SANITIZED_SUITES)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L '^$(LABEL)$$'
@@ -96,4 +112,4 @@ bench: setup
 	@/usr/bin/python3 tools/bench_table.py $(BENCH_OUT)/game.json $(BENCH_OUT)/frame.json $(BENCH_OUT)/startup.json
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-arm64

@@ -15,8 +15,19 @@ if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/incl
   set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
   set(ENV{JAVA_HOME} ${JAVA_HOME})
 endif()
-find_package(JNI REQUIRED COMPONENTS JVM)
-find_package(Java REQUIRED COMPONENTS Development)
+if(CMAKE_CROSSCOMPILING)
+  # A cross build (cmake/toolchains/) makes the engine, the game and their unit suites only: it
+  # needs the JDK's headers (jni_md.h is the same for every Linux processor) but no JVM to link
+  # or run, and no Java host.
+  set(_tumblo_jdk $ENV{JAVA_HOME})
+  set(JNI_INCLUDE_DIRS ${_tumblo_jdk}/include ${_tumblo_jdk}/include/linux)
+  if(NOT EXISTS ${_tumblo_jdk}/include/jni.h)
+    message(FATAL_ERROR "no jni.h under JAVA_HOME (${_tumblo_jdk}); install openjdk-17-jdk-headless")
+  endif()
+else()
+  find_package(JNI REQUIRED COMPONENTS JVM)
+  find_package(Java REQUIRED COMPONENTS Development)
+endif()
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(OpenSSL REQUIRED)

@@ -174,8 +174,11 @@ void launchInThisProcessAndExit() {
 }
 
 TEST(AppDelegateStartUpDeathTest, HostCallsAnalyticsThenTheLaunchSceneInThatOrder) {
-  // A process of its own: the store reads the device id only when it is first made.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A process of its own: the store reads the device id only when it is first made. Under
+  // user-mode emulation the binary cannot execute itself again, so a cross build's test
+  // environment asks for a plain fork instead.
+  const char* style = std::getenv("TUMBLO_DEATH_TEST_STYLE");
+  GTEST_FLAG_SET(death_test_style, style && *style ? style : "threadsafe");
   EXPECT_EXIT(launchInThisProcessAndExit(), ::testing::ExitedWithCode(0), "start-up as expected");
 }
 

@@ -96,7 +96,9 @@ TEST_F(GKRefreshListTest, OnlyAPullOfMoreThanARowWhileIdleStartsARefresh) {
     SetUp();
     pulls_ = 0;
     build(Rule::LoadingRowHeight, 6);
-    if (c.state >= 1) ASSERT_TRUE(list_->beginRefresh());
+    if (c.state >= 1) {
+      ASSERT_TRUE(list_->beginRefresh());
+    }
     if (c.state == 2) {
       list_->avatarRequested();
       list_->dataFilled();

@@ -518,7 +518,7 @@ public final class PlatformServiceTest {
 
     static boolean pictureFile(Object address) {
         if (!(address instanceof String) || !((String) address).startsWith("file:")) return false;
-        return PlatformService.isPicture(Path.of(java.net.URI.create((String) address)));
+        return Sharing.isPicture(Path.of(java.net.URI.create((String) address)));
     }
 
     /**

@@ -1,0 +1,276 @@
+// The same scenes drawn by the off-screen software target and by SDL's OpenGL ES 2 window
+// renderer (a real window, under Xvfb with Mesa in the test run), read back and compared.
+//
+// What may differ, and by how much (kTolerance below):
+//   - inside pictures and flat areas: rounding of the blend (GL blends in floating point, the
+//     software target in 8-bit integers rounded down), at most a few levels a channel; and where
+//     a picture drawn scaled takes the nearest texel, a pixel centre within a small fraction of
+//     a texel of a texel boundary may take the neighbouring texel (the two sides interpolate
+//     texture coordinates with different precision): a few pixels of a gradient, by a few tens
+//     of levels at most;
+//   - at edges (a pixel whose software colour differs strongly from a neighbour's: outlines of
+//     turned, flipped or scaled pictures, glyph outlines): the GPU filters texels bilinearly where
+//     the software target takes the texel under the pixel centre or stretches on its own, so such
+//     pixels may blend differently with what lies under them. They are free in value, but their
+//     mean difference is bounded.
+// Anything else (a missing, shifted or mis-scaled picture, wrong blending, swapped colour
+// channels) changes the inside of pictures or many edges at once, and fails.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "floe/core/Director.h"
+#include "floe/core/Scene.h"
+#include "floe/nodes/Label.h"
+#include "floe/nodes/LayerColor.h"
+#include "floe/nodes/Scale9Sprite.h"
+#include "floe/nodes/Sprite.h"
+#include "floe/platform/FileUtils.h"
+#include "floe/render/Image.h"
+#include "floe/render/SdlRenderer.h"
+#include "floe/render/Texture2D.h"
+#include "floe/render/TextureCache.h"
+#include "support/RenderHelpers.h"
+
+using floe::Color4B;
+using floe::Vec2;
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;  // a 16:9 phone at a small scale (0.563)
+
+struct Tolerance {
+  int levels;            // what a pixel away from edges may differ by, per channel
+  double strayShare;     // share of those pixels that may still differ by more ...
+  int strayLevels;       // ... but never by more than this
+  int edgeContrast;      // a neighbour this far apart (levels) makes a pixel an edge pixel ...
+  int edgeReach;         // ... when it lies within this many pixels (a filter's footprint when
+                         // drawn at about half size)
+  double edgeMeanLevels; // the mean difference over edge pixels
+};
+constexpr Tolerance kTolerance{6, 0.0025, 40, 24, 2, 48.0};
+
+int channelDistance(const Color4B& p, const Color4B& q) {
+  return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+}
+
+struct Difference {
+  int maxInside = 0;
+  size_t inside = 0, strays = 0;  // pixels away from edges, and those beyond the tolerance
+  size_t edges = 0;
+  double edgeMean = 0.0;
+};
+
+bool isEdge(const floe::Image* soft, int x, int y, int contrast, int reach) {
+  const Color4B c = floe_test::pixel(soft, x, y);
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= soft->getWidth() || ny >= soft->getHeight()) continue;
+      if (channelDistance(c, floe_test::pixel(soft, nx, ny)) > contrast) return true;
+    }
+  }
+  return false;
+}
+
+Difference compare(const floe::Image* soft, const floe::Image* gpu, const Tolerance& t) {
+  Difference d;
+  const int w = soft->getWidth(), h = soft->getHeight();
+  double edgeSum = 0.0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int m = channelDistance(floe_test::pixel(soft, x, y), floe_test::pixel(gpu, x, y));
+      if (isEdge(soft, x, y, t.edgeContrast, t.edgeReach)) {
+        ++d.edges;
+        edgeSum += m;
+      } else {
+        ++d.inside;
+        d.maxInside = std::max(d.maxInside, m);
+        if (m > t.levels) ++d.strays;
+      }
+    }
+  }
+  d.edgeMean = d.edges ? edgeSum / double(d.edges) : 0.0;
+  return d;
+}
+
+// Where the pictures of a failed comparison go (the test's folder, or GPU_PARITY_OUT).
+std::string outPath(const std::string& name) {
+  const char* dir = std::getenv("GPU_PARITY_OUT");
+  return std::string(dir && *dir ? dir : ".") + "/" + name;
+}
+
+class GpuParityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    floe::SdlRenderer::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    window_ = floe::SdlRenderer::createWindow("floe GPU parity", kWidth, kHeight, options);
+    ASSERT_NE(window_, nullptr) << "no OpenGL ES 2 window: " << SDL_GetError();
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(window_->getSDLRenderer(), &info), 0);
+    ASSERT_STREQ(info.name, "opengles2") << "the window is not drawn by OpenGL ES 2";
+    ASSERT_EQ(window_->getTargetWidth(), kWidth);
+    ASSERT_EQ(window_->getTargetHeight(), kHeight);
+    const char* assets = std::getenv("FLOE_GPU_ASSETS");
+    if (assets) floe::FileUtils::getInstance()->setAssetRoot(assets);
+  }
+  void TearDown() override {
+    floe::Director::getInstance()->setRenderer(nullptr);
+    floe::TextureCache::getInstance()->removeAllTextures();
+    window_.reset();
+    floe::FileUtils::getInstance()->setAssetRoot("");
+  }
+
+  // Builds the scene once and draws it through both targets.
+  void expectSamePixels(const std::string& name, const std::function<void(floe::Scene*)>& build) {
+    floe_test::HeadlessDirector hd(kWidth, kHeight);
+    floe::Scene* scene = hd.scene();
+    build(scene);
+    floe::Director::getInstance()->advance(1.0 / 60.0);
+    const floe::Image* soft = hd.draw();
+    ASSERT_NE(soft, nullptr);
+
+    floe::Director* d = floe::Director::getInstance();
+    d->setRenderer(window_.get());
+    window_->beginFrame(Color4B(0, 0, 0, 255));
+    scene->visit(window_.get(), floe::AffineTransform::identity());
+    floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented
+    window_->endFrame();
+    d->setRenderer(hd.renderer());
+    ASSERT_NE(gpu, nullptr);
+
+    ASSERT_EQ(gpu->getWidth(), soft->getWidth());
+    ASSERT_EQ(gpu->getHeight(), soft->getHeight());
+    const Difference diff = compare(soft, gpu, kTolerance);
+    const double strayShare = double(diff.strays) / double(std::max<size_t>(1, diff.inside));
+    std::printf("%s: away from edges largest difference %d levels, %zu of %zu beyond %d; "
+                "%zu edge pixels, mean difference %.1f\n",
+                name.c_str(), diff.maxInside, diff.strays, diff.inside, kTolerance.levels,
+                diff.edges, diff.edgeMean);
+    const bool failed = strayShare > kTolerance.strayShare ||
+                        diff.maxInside > kTolerance.strayLevels ||
+                        diff.edgeMean > kTolerance.edgeMeanLevels;
+    if (failed || std::getenv("GPU_PARITY_KEEP")) {
+      soft->saveToFile(outPath(name + "-software.png"));
+      gpu->saveToFile(outPath(name + "-gles2.png"));
+    }
+    EXPECT_LE(strayShare, kTolerance.strayShare)
+        << name << ": " << diff.strays << " pixels away from edges differ by more than "
+        << kTolerance.levels << " levels (largest " << diff.maxInside << ")";
+    EXPECT_LE(diff.maxInside, kTolerance.strayLevels) << name << ": a pixel away from edges";
+    EXPECT_LE(diff.edgeMean, kTolerance.edgeMeanLevels) << name << ": edges differ too much";
+    gpu->release();
+  }
+
+  std::unique_ptr<floe::SdlRenderer> window_;
+};
+
+const Color4B kQuarters[4] = {Color4B(230, 40, 40, 255), Color4B(40, 200, 60, 255),
+                              Color4B(40, 70, 230, 255), Color4B(240, 220, 30, 255)};
+
+floe::Sprite* quarterSprite(int w, int h) {
+  auto* s = floe::Sprite::createWithTexture(floe_test::quarterTexture(w, h, kQuarters));
+  return s;
+}
+
+TEST_F(GpuParityTest, ColourLayersAndTintedTranslucentSprites) {
+  expectSamePixels("layers", [](floe::Scene* scene) {
+    scene->addChild(floe::LayerColor::create(Color4B(30, 40, 90, 255)));
+    auto* veil = floe::LayerColor::create(Color4B(255, 255, 255, 96), 400, 500);
+    veil->setPosition(Vec2(120, 300));
+    scene->addChild(veil);
+    for (int i = 0; i < 5; ++i) {
+      floe::Sprite* s = quarterSprite(64, 64);
+      s->setPosition(Vec2(100.f + 100.f * float(i), 900.f - 60.f * float(i)));
+      s->setScale(1.5f);
+      s->setOpacity(uint8_t(255 - 40 * i));
+      s->setColor(floe::Color3B(255, uint8_t(255 - 30 * i), uint8_t(120 + 20 * i)));
+      scene->addChild(s);
+    }
+  });
+}
+
+TEST_F(GpuParityTest, TurnedAndFlippedSpritesUnderAScaledParent) {
+  expectSamePixels("turned", [](floe::Scene* scene) {
+    scene->addChild(floe::LayerColor::create(Color4B(250, 250, 250, 255)));
+    auto* parent = floe::Node::create();
+    parent->setScale(1.7f);
+    parent->setPosition(Vec2(320, 568));
+    scene->addChild(parent);
+    const float angles[] = {0.f, 90.f, 180.f, 270.f, 30.f, -45.f};
+    for (int i = 0; i < 6; ++i) {
+      floe::Sprite* s = quarterSprite(48, 40);
+      s->setRotation(angles[i]);
+      s->setFlippedX(i % 2 == 1);
+      s->setFlippedY(i % 3 == 2);
+      s->setPosition(Vec2(-120.f + 80.f * float(i % 3), -120.f + 160.f * float(i / 3)));
+      parent->addChild(s);
+    }
+  });
+}
+
+TEST_F(GpuParityTest, PicturesStretchedWithLinearFiltering) {
+  expectSamePixels("stretched", [](floe::Scene* scene) {
+    scene->addChild(floe::LayerColor::create(Color4B(0, 0, 0, 255)));
+    floe::Texture2D* t = floe_test::quarterTexture(40, 40, kQuarters);
+    t->setAntiAliasTexParameters();
+    auto* s = floe::Sprite::createWithTexture(t);
+    s->setScale(5.3f);
+    s->setPosition(Vec2(320, 568));
+    scene->addChild(s);
+  });
+}
+
+TEST_F(GpuParityTest, TextInLatinAndChinese) {
+  const char* assets = std::getenv("FLOE_GPU_ASSETS");
+  if (!assets) GTEST_SKIP() << "FLOE_GPU_ASSETS names the generated asset root";
+  expectSamePixels("text", [](floe::Scene* scene) {
+    scene->addChild(floe::LayerColor::create(Color4B(20, 30, 70, 255)));
+    const char* lines[] = {"Reminders: On/Off", "Tap a player to challenge", "冰块 三个一行消除",
+                           "Your score: 24"};
+    for (int i = 0; i < 4; ++i) {
+      auto* l = floe::Label::createWithTTF(lines[i], i == 2 ? "FontFiles/Chinese.TTF"
+                                                            : "FontFiles/AGENCYB.TTF",
+                                           float(28 + 6 * i));
+      ASSERT_NE(l, nullptr);
+      l->setPosition(Vec2(320, 900.f - 150.f * float(i)));
+      l->setColor(floe::Color3B(255, 240, 200));
+      scene->addChild(l);
+    }
+  });
+}
+
+TEST_F(GpuParityTest, GamePicturesAsTheMenuPlacesThem) {
+  const char* assets = std::getenv("FLOE_GPU_ASSETS");
+  if (!assets) GTEST_SKIP() << "FLOE_GPU_ASSETS names the generated asset root";
+  expectSamePixels("game", [](floe::Scene* scene) {
+    auto* bg = floe::Sprite::create("GameScene_PauseBase.png");
+    ASSERT_NE(bg, nullptr);
+    bg->setPosition(Vec2(320, 568));
+    scene->addChild(bg);
+    for (int c = 1; c <= 5; ++c) {
+      auto* ice = floe::Sprite::create("GameScene_Color" + std::to_string(c) + ".png");
+      ASSERT_NE(ice, nullptr);
+      ice->setPosition(Vec2(80.f + 96.f * float(c - 1), 300.f));
+      scene->addChild(ice);
+      auto* fading = floe::Sprite::create("GameScene_Color" + std::to_string(c) + ".png");
+      fading->setPosition(Vec2(80.f + 96.f * float(c - 1), 420.f));
+      fading->setOpacity(128);
+      fading->setScale(0.8f);
+      scene->addChild(fading);
+    }
+  });
+}
+
+}  // namespace
