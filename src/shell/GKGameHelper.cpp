@@ -8,6 +8,7 @@
 #include "floe/core/Scene.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
+#include "floe/nodes/Label.h"
 #include "floe/platform/FileUtils.h"
 
 GKGameHelper* GKGameHelper::GetInstance() {
@@ -33,7 +34,10 @@ void GKGameHelper::forgetNode(floe::Node* node) {
 
 void GKGameHelper::initData() {
   floe::Director* director = floe::Director::getInstance();
-  director->setDesignResolutionSize(640.f, 1136.f, floe::ResolutionPolicy::FIXED_HEIGHT);
+  director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                    floe::ResolutionPolicy::FIXED_HEIGHT);
+  // Labels whose font is missing draw with the game's own font before the machine's.
+  floe::Label::setFallbackFontFile(kFallbackFont);
   _visibleOrigin = director->getVisibleOrigin();
   _visibleSize = director->getVisibleSize();
   _imageFolder = "GameImage/";

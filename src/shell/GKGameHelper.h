@@ -18,6 +18,12 @@ class Sprite;
 
 class GKGameHelper : public floe::Ref {
  public:
+  // The game's design size in points (fixed height; the width follows the screen's shape).
+  static constexpr float kDesignWidth = 640.f;
+  static constexpr float kDesignHeight = 1136.f;
+  // Drawn with when a label's font is missing.
+  static constexpr const char* kFallbackFont = "FontFiles/Chinese.TTF";
+
   static GKGameHelper* GetInstance();
 
   void initData();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "floe/app/RunOptions.h"
+#include "floe/core/Director.h"
 
 namespace floe {
 
@@ -46,6 +47,15 @@ class Application {
   // The options of the current (or last) run: headless, seed, language, folders.
   const RunOptions& getRunOptions() const { return options_; }
 
+  // The application's design size in points: the headless target's size when the run names
+  // none, and the shape a window is fitted to. Stated before the loop starts (constructor);
+  // without it the loop uses kDefaultDesignWidth x kDefaultDesignHeight.
+  void setDesignSize(int width, int height);
+  int getDesignWidth() const { return designWidth_; }
+  int getDesignHeight() const { return designHeight_; }
+  static constexpr int kDefaultDesignWidth = int(Director::kDefaultDesignWidth);
+  static constexpr int kDefaultDesignHeight = int(Director::kDefaultDesignHeight);
+
   // The window's title (applies at once when the window exists; headless runs keep it only).
   void setWindowTitle(const std::string& title);
   const std::string& getWindowTitle() const { return title_; }
@@ -60,6 +70,8 @@ class Application {
   friend class AppLoop;
   RunOptions options_;
   std::string title_ = "floe";
+  int designWidth_ = kDefaultDesignWidth;
+  int designHeight_ = kDefaultDesignHeight;
 };
 
 }  // namespace floe

@@ -8,7 +8,8 @@
 //   --language xx       language code for the game to read (letters, digits, '-', '_')
 //   --data DIR          writable folder (FileUtils::setWritablePath)
 //   --assets DIR        asset root (FileUtils::setAssetRoot)
-//   --size WxH          headless target size, or the window's first size
+//   --size WxH          headless target size (default: the application's design size), or
+//                       the window's first size
 //   --draw-frames       headless: draw every frame, not only for screenshots
 //   --real-time         headless: the virtual clock runs no faster than the wall clock (for
 //                       answers that take real time, such as a host's simulated latency)
@@ -31,12 +32,9 @@ struct RunOptions {
   std::string language;
   std::string dataDir;
   std::string assetsDir;
-  // 0 × 0: headless 640 × 1136; a window fits the screen.
+  // 0 × 0: headless at the application's design size; a window of its shape fits the screen.
   int width = 0;
   int height = 0;
-  // The window's shape when it is fitted to the screen.
-  int designWidth = 640;
-  int designHeight = 1136;
   std::string title;  // "" keeps the application's
   // Headless frames are otherwise drawn only for screenshots.
   bool drawEveryFrame = false;

@@ -25,6 +25,10 @@ enum class ResolutionPolicy {
 
 class Director {
  public:
+  // The sizes before anyone sets them (an application states its own design size).
+  static constexpr float kDefaultDesignWidth = 720.f;
+  static constexpr float kDefaultDesignHeight = 1280.f;
+
   static Director* getInstance();
 
   Scheduler* getScheduler() const { return scheduler_; }
@@ -91,7 +95,8 @@ class Director {
   // stall does not snowball). Returns the number of frames run.
   int stepWallClock();
 
-  void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  // The renderer gets the current design view now and whenever it changes.
+  void setRenderer(Renderer* renderer);
   Renderer* getRenderer() const { return renderer_; }
   void setClearColor(const Color4B& c) { clearColor_ = c; }
   // Draws the running scene (and a transition cover) through the renderer, if one is set.
@@ -114,6 +119,7 @@ class Director {
   void exitScene(Scene* scene);
   void updateTransition(float dt);
   void updateResolution();
+  void handDesignView();
 
   Scheduler* scheduler_ = nullptr;
   ActionManager* actionManager_ = nullptr;
@@ -133,11 +139,11 @@ class Director {
     Color3B color;
   } transition_;
 
-  Size frameSize_{640.f, 1136.f};
-  Size designSize_{640.f, 1136.f};
+  Size frameSize_{kDefaultDesignWidth, kDefaultDesignHeight};
+  Size designSize_{kDefaultDesignWidth, kDefaultDesignHeight};
   ResolutionPolicy policy_ = ResolutionPolicy::FIXED_HEIGHT;
-  Size winSize_{640.f, 1136.f};
-  Size visibleSize_{640.f, 1136.f};
+  Size winSize_{kDefaultDesignWidth, kDefaultDesignHeight};
+  Size visibleSize_{kDefaultDesignWidth, kDefaultDesignHeight};
   Vec2 visibleOrigin_;
   float scaleX_ = 1.f;
   float scaleY_ = 1.f;

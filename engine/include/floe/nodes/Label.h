@@ -46,6 +46,10 @@ class Label : public Node {
                                      TextHAlignment hAlign = TextHAlignment::LEFT,
                                      TextVAlignment vAlign = TextVAlignment::TOP);
 
+  // The application's font for labels whose own font is missing or unusable: tried first, then
+  // the machine's fonts. "" leaves the machine's fonts only.
+  static void setFallbackFontFile(const std::string& fontFile);
+
   Label();
   ~Label() override;
   bool init() override;

@@ -27,9 +27,23 @@ struct RenderStats {
   size_t textureUploads = 0;  // textures sent to the backend this frame
 };
 
+// Where design space lies on the target, as the Director's resolution policy puts it: the
+// frame the design area is fitted into (taken to be the target's size), the design size shown,
+// the scale and the visible origin. The Director hands it to its renderer; a renderer never
+// asks the Director.
+struct DesignView {
+  Size frame;
+  Size win;
+  float scaleX = 1.f, scaleY = 1.f;
+  Vec2 visibleOrigin;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
+
+  void setDesignView(const DesignView& view) { designView_ = view; }
+  const DesignView& getDesignView() const { return designView_; }
 
   virtual void beginFrame(const Color4B& clearColor) = 0;
   virtual void endFrame() = 0;
@@ -58,6 +72,7 @@ class Renderer {
 
  protected:
   RenderStats stats_;
+  DesignView designView_;
 };
 
 }  // namespace floe

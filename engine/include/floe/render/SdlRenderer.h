@@ -6,8 +6,9 @@
 //     draws the same pixels on every machine. Its batches are drawn by the own rasteriser
 //     (SoftRaster: row copies, turned quads, source over several pixels at a time) straight into
 //     the surface; SDL only stretches regions drawn scaled with linear filtering there.
-// Design space maps to the target as the Director says (visible origin, scale, policy; the
-// Director's frame size is taken to be the target's size), unless an explicit view is set.
+// Design space maps to the target by the design view the Director hands over (visible origin,
+// scale, policy; the frame size is taken to be the target's size), unless an explicit view is
+// set.
 // The target holds premultiplied colour, so readPixels() gives a premultiplied image.
 // Main thread only.
 #include <memory>
@@ -54,8 +55,8 @@ class SdlRenderer : public Renderer {
   int getTargetWidth() const;
   int getTargetHeight() const;
 
-  // Design units to target pixels (origin top-left, y down). Once set, the Director's mapping
-  // is no longer followed until useDirectorView().
+  // Design units to target pixels (origin top-left, y down). Once set, the design view is no
+  // longer followed until useDirectorView().
   void setViewTransform(const AffineTransform& designToPixel);
   void useDirectorView();
   // The mapping used by the current (or next) frame.

@@ -33,8 +33,6 @@ namespace floe {
 namespace {
 
 constexpr int kMouseTouchId = 0;
-constexpr int kHeadlessWidth = 640;
-constexpr int kHeadlessHeight = 1136;
 // Share of the usable display the first window may take.
 constexpr double kScreenShare = 0.9;
 
@@ -245,13 +243,13 @@ int runScript(const std::vector<ScriptCommand>& commands, const std::string& scr
 
 // --- Window -----------------------------------------------------------------------------------
 
-void fitWindow(const RunOptions& o, int& w, int& h) {
+void fitWindow(const RunOptions& o, const Application& app, int& w, int& h) {
   if (o.width > 0 && o.height > 0) {
     w = o.width;
     h = o.height;
     return;
   }
-  const double aspect = double(o.designWidth) / double(o.designHeight);
+  const double aspect = double(app.getDesignWidth()) / double(app.getDesignHeight());
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
     log("AppLoop: no display bounds (%s); using a 360 x 640 window", SDL_GetError());
@@ -511,8 +509,8 @@ int AppLoop::run(const RunOptions& options) {
   std::unique_ptr<SdlRenderer> renderer;
   Director* d = Director::getInstance();
   if (headless) {
-    const int w = options.width > 0 ? options.width : kHeadlessWidth;
-    const int h = options.height > 0 ? options.height : kHeadlessHeight;
+    const int w = options.width > 0 ? options.width : app->getDesignWidth();
+    const int h = options.height > 0 ? options.height : app->getDesignHeight();
     renderer = SdlRenderer::createOffscreen(w, h);
     if (renderer) d->setFrameSize(float(w), float(h));
   } else {
@@ -534,7 +532,7 @@ int AppLoop::run(const RunOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, gl.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencilBits);
     int w = 0, h = 0;
-    fitWindow(options, w, h);
+    fitWindow(options, *app, w, h);
     SdlRenderer::WindowOptions wo;
     wo.software = options.softwareRenderer;
     wo.vsync = options.vsync;

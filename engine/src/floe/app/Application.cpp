@@ -34,6 +34,16 @@ void Application::setWindowTitle(const std::string& title) {
   if (g_instance == this) AppLoop::applyWindowTitle(title_);
 }
 
+void Application::setDesignSize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    log("Application: design size %d x %d is not usable; keeping %d x %d", width, height,
+        designWidth_, designHeight_);
+    return;
+  }
+  designWidth_ = width;
+  designHeight_ = height;
+}
+
 bool Application::isWebAddress(const std::string& url) {
   const bool http = url.rfind("http://", 0) == 0 && url.size() > 7;
   const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;

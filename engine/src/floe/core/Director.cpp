@@ -167,6 +167,22 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
   updateResolution();
 }
 
+void Director::setRenderer(Renderer* renderer) {
+  renderer_ = renderer;
+  handDesignView();
+}
+
+void Director::handDesignView() {
+  if (!renderer_) return;
+  DesignView view;
+  view.frame = frameSize_;
+  view.win = winSize_;
+  view.scaleX = scaleX_;
+  view.scaleY = scaleY_;
+  view.visibleOrigin = visibleOrigin_;
+  renderer_->setDesignView(view);
+}
+
 void Director::updateResolution() {
   float sx = frameSize_.width / designSize_.width;
   float sy = frameSize_.height / designSize_.height;
@@ -196,6 +212,7 @@ void Director::updateResolution() {
       visibleSize_ = winSize_;
       break;
   }
+  handDesignView();
 }
 
 Vec2 Director::convertToGL(const Vec2& p) const {
@@ -265,6 +282,7 @@ void Director::stepFrame() {
 
 void Director::drawScene() {
   if (!renderer_) return;
+  handDesignView();
   renderer_->resetStats();
   renderer_->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer_, AffineTransform::identity());

@@ -5,6 +5,9 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "floe/base/Log.h"
 #include "floe/platform/FileUtils.h"
@@ -14,10 +17,10 @@ namespace {
 FontCache* g_instance = nullptr;
 
 const char* const kSystemFontMap = "FontFiles/system-fonts.json";
-// The bundled font first; then fonts of the machine, so text still shows when the asset set
-// is incomplete. WenQuanYi before DejaVu: it covers Chinese and Latin alike.
+// After the application's own fallback font, fonts of the machine, so text still shows when the
+// asset set is incomplete. WenQuanYi before DejaVu: it covers Chinese and Latin alike.
+std::string g_appFallback;
 const char* const kFallbacks[] = {
-    "FontFiles/Chinese.TTF",
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
@@ -84,9 +87,14 @@ bool FontCache::isUsable(const std::string& fullPath) {
   return getFont(fullPath, kProbeSize) != nullptr;
 }
 
+void FontCache::setAppFallbackFont(const std::string& fontFile) { g_appFallback = fontFile; }
+
 std::string FontCache::fallback(const std::string& missing, const char* why) {
   FileUtils* files = FileUtils::getInstance();
-  for (const char* candidate : kFallbacks) {
+  std::vector<std::string> candidates;
+  if (!g_appFallback.empty()) candidates.push_back(g_appFallback);
+  candidates.insert(candidates.end(), std::begin(kFallbacks), std::end(kFallbacks));
+  for (const std::string& candidate : candidates) {
     const std::string path = files->fullPathForFilename(candidate);
     if (path.empty() || path == missing || !isUsable(path)) continue;
     // Once per font and fallback: every label of a screen may name the same missing font.

@@ -38,6 +38,9 @@ class FontCache {
 
   size_t getOpenFontCount() const { return fonts_.size(); }
 
+  // The application's fallback font, tried before the machine's (kept across destroyInstance).
+  static void setAppFallbackFont(const std::string& fontFile);
+
  private:
   FontCache() = default;
   ~FontCache();

@@ -307,6 +307,10 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label::Label() = default;
 
+void Label::setFallbackFontFile(const std::string& fontFile) {
+  FontCache::setAppFallbackFont(fontFile);
+}
+
 Label::~Label() { safeRelease(texture_); }
 
 bool Label::init() {

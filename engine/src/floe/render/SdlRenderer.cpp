@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "floe/base/Log.h"
-#include "floe/core/Director.h"
 #include "floe/render/Image.h"
 #include "floe/render/SoftRaster.h"
 #include "floe/render/Texture2D.h"
@@ -459,11 +458,11 @@ void SdlRenderer::useDirectorView() { impl_->explicitView = false; }
 
 AffineTransform SdlRenderer::getViewTransform() const {
   if (impl_->explicitView) return impl_->explicitTransform;
-  const Director* d = Director::getInstance();
-  const Size& frame = d->getFrameSize();
-  const Size& win = d->getWinSize();
-  const float sx = d->getScaleX(), sy = d->getScaleY();
-  const Vec2 o = d->getVisibleOrigin();
+  const DesignView& v = getDesignView();
+  const Size& frame = v.frame;
+  const Size& win = v.win;
+  const float sx = v.scaleX, sy = v.scaleY;
+  const Vec2 o = v.visibleOrigin;
   // Letterbox bars (SHOW_ALL) centre the design area in the frame.
   const float offX = (frame.width - win.width * sx) / 2.f;
   const float offY = (frame.height - win.height * sy) / 2.f;
