@@ -60,7 +60,8 @@ TEST(RefPtrTest, ResetAndAssignmentReleaseTheOldObjectOnce) {
   p = other;
   EXPECT_EQ(first, 1);
   EXPECT_EQ(other->getReferenceCount(), 2u);
-  p = p;  // self-assignment keeps the object
+  RefPtr<Counted>& same = p;
+  p = same;  // self-assignment keeps the object
   p.reset(p.get());
   EXPECT_EQ(second, 0);
   EXPECT_EQ(other->getReferenceCount(), 2u);
