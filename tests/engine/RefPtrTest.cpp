@@ -81,6 +81,8 @@ TEST(RefPtrTest, KeepsAnAutoreleasedObjectPastTheDrain) {
   EXPECT_EQ(held->getReferenceCount(), 2u);
 }
 
+TEST_LABELS(WeakRefTest, threading);
+
 TEST(WeakRefTest, ReadsNullOnceTheObjectIsDestroyed) {
   int destroyed = 0;
   RefPtr<Counted> owner = adopt(&destroyed);
