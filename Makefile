@@ -95,8 +95,11 @@ journeys: build
 screenshots: build
 	@cmake --build $(BUILD) --target screenshots
 
+# The window's language follows the system (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);
+# `make run LANGUAGE=zh-CN` or `make run ARGS="--language en"` picks one (ARGS: any launcher option).
+ARGS ?=
 run: build
-	@cmake --build $(BUILD) --target run
+	@TUMBLO_RUN_ARGS='$(ARGS)' cmake --build $(BUILD) --target run
 
 # Benchmarks in a Release build of their own: the game's and the engine's Google Benchmark
 # programs, then start-up and memory under the Java host; prints the README's table.

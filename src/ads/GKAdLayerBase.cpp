@@ -48,8 +48,7 @@ bool fits(const floe::Label* label, const floe::Size& room) {
 }  // namespace
 
 bool GKAdLayerBase::initAdLayer() {
-  GKGameHelper* helper = GKGameHelper::GetInstance();
-  if (!floe::LayerColor::initWithColor(kDarken, helper->getScreenRight(), helper->getScreenTop())) return false;
+  if (!floe::LayerColor::initWithColor(kDarken)) return false;
   // Every touch stops here, also while the sheet is on its way; the menu above is asked first.
   auto* touches = floe::EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(true);

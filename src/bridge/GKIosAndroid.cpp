@@ -1,6 +1,7 @@
 #include "bridge/GKIosAndroid.h"
 
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,11 +36,46 @@ void postValue(const char* name, const T& value) {
 }
 
 // The answer's record: parsed only when the host reports success with some text.
-template <typename Record, typename Parse>
-Record answerRecord(bool ok, const std::string& text, Parse parse) {
+template <typename Parse>
+auto answerRecord(bool ok, const std::string& text, Parse parse) {
+  using Record = std::decay_t<decltype(parse(text))>;
   if (!ok || text.empty()) return Record{};
   return parse(text);
 }
+
+// Deliveries of the common shapes; a request without a callback delivers to nobody.
+template <typename Callback>
+auto flagOnly(Callback callback) {
+  return [callback = std::move(callback)](const HostAnswer& a) {
+    if (callback) callback(a.ok);
+  };
+}
+template <typename Callback>
+auto textAsReceived(Callback callback) {
+  return [callback = std::move(callback)](const HostAnswer& a) {
+    if (callback) callback(a.ok, a.text);
+  };
+}
+template <typename Callback, typename Parse>
+auto parsedRecord(Callback callback, Parse parse) {
+  return [callback = std::move(callback), parse](const HostAnswer& a) {
+    if (callback) callback(a.ok, answerRecord(a.ok, a.text, parse));
+  };
+}
+
+const char* answerName(int kind) {
+  static const char* const names[] = {
+#define TUMBLO_ANSWER_NAME(java, forwarder, facade, shape) #facade,
+      TUMBLO_HOST_ANSWERS(TUMBLO_ANSWER_NAME)
+#undef TUMBLO_ANSWER_NAME
+  };
+  return kind >= 0 && kind < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[kind]
+                                                                                 : "?";
+}
+
+constexpr char kTimeoutTimer[] = "GKIosAndroid.requestTimeouts";
+
+floe::Scheduler* scheduler() { return floe::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 
@@ -65,19 +101,72 @@ int GKIosAndroid::nextRequestId() {
   return lastRequestId;
 }
 
-template <typename Callback>
-int GKIosAndroid::addPending(std::map<int, Callback>& table, int id, Callback callback) {
-  table[id] = std::move(callback);
+int GKIosAndroid::addPending(AnswerKind kind, Delivery deliver, HostAnswer failure) {
+  const int id = nextRequestId();
+  armTimeouts();
+  const double deadline = clock_ + kRequestTimeoutSeconds;
+  pendingCallbacks[id] = PendingRequest{kind, std::move(deliver), std::move(failure), deadline};
+  deadlines_.emplace_back(deadline, id);
   return id;
 }
 
-template <typename Callback>
-Callback GKIosAndroid::takePending(std::map<int, Callback>& table, int id) {
-  auto it = table.find(id);
-  if (it == table.end()) return Callback();
-  Callback callback = std::move(it->second);
-  table.erase(it);
-  return callback;
+void GKIosAndroid::armTimeouts() {
+  floe::Scheduler* s = scheduler();
+  if (s->isScheduled(kTimeoutTimer, this)) return;
+  if (!deadlines_.empty()) {
+    // The engine's timers were reset (a new run of the engine): the deadlines counted on the
+    // old clock are dropped and those requests wait as long as the host takes.
+    if (!pendingCallbacks.empty()) {
+      floe::log("GKIosAndroid: the engine's timers were reset; %zu waiting requests no longer "
+                "time out",
+                pendingCallbacks.size());
+    }
+    deadlines_.clear();
+    for (auto& entry : pendingCallbacks) entry.second.deadline = -1.0;
+  }
+  s->schedule([this](float dt) { expireRequests(dt); }, this, kTimeoutTimer, 0.f, false);
+}
+
+void GKIosAndroid::expireRequests(float dt) {
+  clock_ += dt;
+  // A quarter frame of slack, so that N seconds of frames reach a deadline N seconds away.
+  const double now = clock_ + 1.0 / 240;
+  while (!deadlines_.empty() && deadlines_.front().first <= now) {
+    const auto [deadline, id] = deadlines_.front();
+    deadlines_.pop_front();
+    auto it = pendingCallbacks.find(id);
+    if (it == pendingCallbacks.end() || it->second.deadline != deadline) continue;  // answered
+    PendingRequest request = std::move(it->second);
+    pendingCallbacks.erase(it);
+    floe::log("GKIosAndroid: request %d had no %s within %.0f s; it fails", id,
+              answerName(static_cast<int>(request.kind)), kRequestTimeoutSeconds);
+    request.deliver(request.failure);
+  }
+  if (deadlines_.empty()) scheduler()->unschedule(kTimeoutTimer, this);
+}
+
+void GKIosAndroid::answer(int id, AnswerKind kind, HostAnswer answer) {
+  onMainThread([this, id, kind, answer = std::move(answer)] { deliver(id, kind, answer); });
+}
+
+void GKIosAndroid::deliver(int id, AnswerKind kind, const HostAnswer& answer) {
+  auto it = pendingCallbacks.find(id);
+  if (it == pendingCallbacks.end()) {
+    floe::log("GKIosAndroid: %s for request %d, which waits no more (answered, timed out or "
+              "never made); ignored",
+              answerName(static_cast<int>(kind)), id);
+    return;
+  }
+  if (it->second.kind != kind) {
+    floe::log("GKIosAndroid: %s for request %d, which waits for %s; ignored",
+              answerName(static_cast<int>(kind)), id,
+              answerName(static_cast<int>(it->second.kind)));
+    return;
+  }
+  // Out of the table before it runs: the callback may file new requests.
+  PendingRequest request = std::move(it->second);
+  pendingCallbacks.erase(it);
+  request.deliver(answer);
 }
 
 // --- Synchronous -----------------------------------------------------------------------------
@@ -166,288 +255,170 @@ std::string GKIosAndroid::getKeldaConfigForKey(const std::string& key,
 
 // --- Asynchronous requests -------------------------------------------------------------------
 
+namespace P = GKRecordParser;
+
 void GKIosAndroid::QBAsyncOtherUserInfo(int uid, OtherUserInfoCallback callback) {
-  host()->QBAsyncOtherUserInfo(addPending(pendingOtherUserInfo_, nextRequestId(),
-                                          std::move(callback)), uid);
+  host()->QBAsyncOtherUserInfo(addPending(AnswerKind::QBAsyncOtherUserInfoCallback,
+                                          parsedRecord(std::move(callback), P::parseOtherUserInfo)),
+                               uid);
 }
 void GKIosAndroid::QBAsyncConsumeCredit(int amount, const std::string& reason,
                                         BoolCallback callback) {
-  host()->QBAsyncConsumeCredit(addPending(pendingConsumeCredit_, nextRequestId(),
-                                          std::move(callback)), amount, reason);
+  host()->QBAsyncConsumeCredit(
+      addPending(AnswerKind::QBAsyncConsumeCreditCallback, flagOnly(std::move(callback))), amount,
+      reason);
 }
 void GKIosAndroid::QBAsyncSetUserKV(const std::string& key, const std::string& value,
                                     TextCallback callback) {
-  host()->QBAsyncSetUserKV(addPending(pendingSetUserKV_, nextRequestId(), std::move(callback)),
-                           key, value);
+  host()->QBAsyncSetUserKV(
+      addPending(AnswerKind::QBAsyncSetUserKVCallback, textAsReceived(std::move(callback))), key,
+      value);
 }
 void GKIosAndroid::QBAsyncGetUserKV(const std::string& key, TextCallback callback) {
-  host()->QBAsyncGetUserKV(addPending(pendingGetUserKV_, nextRequestId(), std::move(callback)),
-                           key);
+  host()->QBAsyncGetUserKV(
+      addPending(AnswerKind::QBAsyncGetUserKVCallback, textAsReceived(std::move(callback))), key);
 }
 void GKIosAndroid::QBAsyncIsUsedFreeRevive(FlagCallback callback) {
-  host()->QBAsyncIsUsedFreeRevive(addPending(pendingIsUsedFreeRevive_, nextRequestId(),
-                                             std::move(callback)));
+  host()->QBAsyncIsUsedFreeRevive(
+      addPending(AnswerKind::QBAsyncIsUsedFreeReviveCallback,
+                 parsedRecord(std::move(callback), P::parseIsUsedFreeRevive)));
 }
 void GKIosAndroid::QBAsyncMarkFreeReviveUsed(FlagCallback callback) {
-  host()->QBAsyncMarkFreeReviveUsed(addPending(pendingMarkFreeReviveUsed_, nextRequestId(),
-                                               std::move(callback)));
+  host()->QBAsyncMarkFreeReviveUsed(
+      addPending(AnswerKind::QBAsyncMarkFreeReviveUsedCallback,
+                 parsedRecord(std::move(callback), P::parseMarkFreeReviveUsed)));
 }
 void GKIosAndroid::QBAsyncRefreshUserBrief(UserBriefCallback callback) {
-  host()->QBAsyncRefreshUserBrief(addPending(pendingRefreshUserBrief_, nextRequestId(),
-                                             std::move(callback)));
+  host()->QBAsyncRefreshUserBrief(
+      addPending(AnswerKind::QBAsyncRefreshUserBriefCallback,
+                 parsedRecord(std::move(callback), P::parseFreshUserBrief)));
 }
 void GKIosAndroid::QBAsyncRankList(RankListCallback callback) {
-  host()->QBAsyncRankList(addPending(pendingRankList_, nextRequestId(), std::move(callback)));
+  host()->QBAsyncRankList(addPending(
+      AnswerKind::QBAsyncRankListCallback, [callback = std::move(callback)](const HostAnswer& a) {
+        if (callback) callback(a.ok, a.second, answerRecord(a.ok, a.text, P::parseRankInfo));
+      }));
 }
 void GKIosAndroid::QBAsyncDrawRankReward(DrawRankRewardCallback callback) {
-  host()->QBAsyncDrawRankReward(addPending(pendingDrawRankReward_, nextRequestId(),
-                                           std::move(callback)));
+  host()->QBAsyncDrawRankReward(
+      addPending(AnswerKind::QBAsyncDrawRankRewardCallback,
+                 parsedRecord(std::move(callback), P::parseAllRankingRewardInfo)));
 }
 void GKIosAndroid::QBAsyncGetRankingAward(int rank, RankingAwardCallback callback) {
-  host()->QBAsyncGetRankingAward(addPending(pendingRankingAward_, nextRequestId(),
-                                            std::move(callback)), rank);
+  host()->QBAsyncGetRankingAward(
+      addPending(AnswerKind::QBAsyncGetRankingAwardCallback,
+                 parsedRecord(std::move(callback), P::parseRankingAwardInfo)),
+      rank);
 }
 void GKIosAndroid::QBAsyncGetRankingBetterAward(int rank, RankingBetterAwardCallback callback) {
-  host()->QBAsyncGetRankingBetterAward(addPending(pendingRankingBetterAward_, nextRequestId(),
-                                                  std::move(callback)), rank);
+  // Parsed only when the second flag says there is a better award.
+  host()->QBAsyncGetRankingBetterAward(
+      addPending(AnswerKind::QBAsyncGetRankingBetterAwardCallback,
+                 [callback = std::move(callback)](const HostAnswer& a) {
+                   if (callback) {
+                     callback(
+                         a.ok, a.second,
+                         answerRecord(a.ok && a.second, a.text, P::parseRankingBetterAwardInfo));
+                   }
+                 }),
+      rank);
 }
 void GKIosAndroid::QBAsyncTakeAwardsAndGetRankingList(AwardsAndRankingCallback callback) {
-  host()->QBAsyncTakeAwardsAndGetRankingList(addPending(pendingTakeAwards_, nextRequestId(),
-                                                        std::move(callback)));
+  host()->QBAsyncTakeAwardsAndGetRankingList(
+      addPending(AnswerKind::QBAsyncTakeAwardsAndGetRankingListCallback,
+                 parsedRecord(std::move(callback), P::parseAwardAndRankingList)));
 }
 void GKIosAndroid::QBAsyncGetChallengeRecordList(ChallengeRecordListCallback callback) {
-  host()->QBAsyncGetChallengeRecordList(addPending(pendingChallengeRecordList_, nextRequestId(),
-                                                   std::move(callback)));
+  host()->QBAsyncGetChallengeRecordList(
+      addPending(AnswerKind::QBAsyncGetChallengeRecordListCallback,
+                 parsedRecord(std::move(callback), P::parseChallengeRecordList)));
 }
 void GKIosAndroid::QBAsyncInviteChallenge(int targetUid, const std::string& manifesto, int stake,
                                           InviteChallengeCallback callback) {
-  host()->QBAsyncIntiveChallenge(addPending(pendingInviteChallenge_, nextRequestId(),
-                                            std::move(callback)), targetUid, manifesto, stake);
+  host()->QBAsyncIntiveChallenge(
+      addPending(AnswerKind::QBAsyncInviteChallengeCallback,
+                 parsedRecord(std::move(callback), P::parseInviteChallengeInfo)),
+      targetUid, manifesto, stake);
 }
 void GKIosAndroid::QBAsyncAcceptChallenge(int challengeId, AcceptChallengeCallback callback) {
-  host()->QBAsyncAcceptChallenge(addPending(pendingAcceptChallenge_, nextRequestId(),
-                                            std::move(callback)), challengeId);
+  host()->QBAsyncAcceptChallenge(
+      addPending(AnswerKind::QBAsyncAcceptChallengeCallback,
+                 parsedRecord(std::move(callback), P::parseAcceptChallengeInfo)),
+      challengeId);
 }
 void GKIosAndroid::QBAsyncSubmitScore(int score, SubmitScoreCallback callback) {
-  host()->QBAsyncSubmitScore(addPending(pendingSubmitScore_, nextRequestId(),
-                                        std::move(callback)), score);
+  host()->QBAsyncSubmitScore(
+      addPending(AnswerKind::QBAsyncSubmitScoreCallback,
+                 [callback = std::move(callback)](const HostAnswer& a) {
+                   if (callback) {
+                     callback(a.ok, answerRecord(a.ok, a.text, P::parseSubmitScoreInfo), a.extra);
+                   }
+                 }),
+      score);
 }
 void GKIosAndroid::QBAsyncGetChallengeRecord(int challengeId, ChallengeRecordCallback callback) {
-  host()->QBAsyncGetChallengeRecord(addPending(pendingChallengeRecord_, nextRequestId(),
-                                               std::move(callback)), challengeId);
+  host()->QBAsyncGetChallengeRecord(
+      addPending(AnswerKind::QBAsyncGetChallengeRecordCallback,
+                 parsedRecord(std::move(callback), P::parseChallengeRecord)),
+      challengeId);
 }
 void GKIosAndroid::QBAsyncGetRecommendedTargets(RecommendedTargetsCallback callback) {
-  host()->QBAsyncGetRecommendedTargets(addPending(pendingRecommendedTargets_, nextRequestId(),
-                                                  std::move(callback)));
+  host()->QBAsyncGetRecommendedTargets(
+      addPending(AnswerKind::QBAsyncGetRecommendedTargetsCallback,
+                 parsedRecord(std::move(callback), P::parseRecommendedTargets)));
 }
-void GKIosAndroid::QBShareToSocial(const std::string& a, const std::string& b,
-                                   const std::string& c, BoolCallback callback) {
-  host()->QBShareToSocial(addPending(pendingShareToSocial_, nextRequestId(), std::move(callback)),
-                          a, b, c);
+void GKIosAndroid::QBShareToSocial(const std::string& a, const std::string& b, const std::string& c,
+                                   BoolCallback callback) {
+  host()->QBShareToSocial(
+      addPending(AnswerKind::QBShareToSocialCallback, flagOnly(std::move(callback))), a, b, c);
 }
 void GKIosAndroid::QBShareToOneSocial(const std::string& a, const std::string& b,
                                       const std::string& c, const std::string& d,
                                       BoolCallback callback) {
-  host()->QBShareToOneSocial(addPending(pendingShareToOneSocial_, nextRequestId(),
-                                        std::move(callback)), a, b, c, d);
+  host()->QBShareToOneSocial(
+      addPending(AnswerKind::QBShareToOneSocialCallback, flagOnly(std::move(callback))), a, b, c,
+      d);
 }
 void GKIosAndroid::QBSharePicture(const std::string& channel, const std::string& picturePath,
                                   BoolCallback callback) {
-  host()->QBSharePicture(addPending(pendingSharePicture_, nextRequestId(), std::move(callback)),
-                         channel, picturePath);
+  host()->QBSharePicture(
+      addPending(AnswerKind::QBSharePictureCallback, flagOnly(std::move(callback))), channel,
+      picturePath);
 }
 void GKIosAndroid::QBAsyncGetRecommendGameList(int value, RecommendGameListCallback callback) {
-  host()->QBAsyncGetRecommendGameList(addPending(pendingRecommendGameList_, nextRequestId(),
-                                                 std::move(callback)), value);
+  host()->QBAsyncGetRecommendGameList(
+      addPending(AnswerKind::QBAsyncGetRecommendGameListCallback,
+                 parsedRecord(std::move(callback), P::parseRecommendGameList)),
+      value);
 }
 void GKIosAndroid::QBAsyncGetAD(const std::string& slot, AdsDataCallback callback) {
-  host()->QBAsyncGetAD(addPending(pendingGetAD_, nextRequestId(), std::move(callback)), slot);
+  host()->QBAsyncGetAD(addPending(AnswerKind::QBAsyncGetADCallback,
+                                  parsedRecord(std::move(callback), P::parseAdsData)),
+                       slot);
 }
 void GKIosAndroid::QBAsyncGetRemoteTime(RemoteTimeCallback callback) {
-  host()->QBAsyncGetRemoteTime(addPending(pendingRemoteTime_, nextRequestId(),
-                                          std::move(callback)));
+  host()->QBAsyncGetRemoteTime(addPending(AnswerKind::QBAsyncGetRemoteTimeCallback,
+                                          parsedRecord(std::move(callback), P::parseRemoteTime)));
 }
 void GKIosAndroid::QBAsyncLoadURLImage(const std::string& address, URLImageCallback callback) {
-  host()->QBAsyncLoadURLImage(addPending(pendingLoadURLImage_, nextRequestId(),
-                                         std::move(callback)), address);
+  // A failed picture answer names its address, as the host's own failures do.
+  host()->QBAsyncLoadURLImage(addPending(
+                                  AnswerKind::QBAsyncLoadURLImageCallback,
+                                  [callback = std::move(callback)](const HostAnswer& a) {
+                                    if (callback) callback(a.ok, a.text, a.secondText);
+                                  },
+                                  HostAnswer{false, false, std::string(), address, 0}),
+                              address);
 }
 
-// --- Answers: copy here, deliver on the main thread ------------------------------------------
+// --- Answers: copied here, delivered on the main thread --------------------------------------
 
-namespace P = GKRecordParser;
-
-void GKIosAndroid::QBAsyncOtherUserInfoCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingOtherUserInfo_, id)) {
-      cb(ok, answerRecord<OtherUserInfo>(ok, text, P::parseOtherUserInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncConsumeCreditCallback(int id, bool ok, const std::string&) {
-  onMainThread([this, id, ok] {
-    if (auto cb = takePending(pendingConsumeCredit_, id)) cb(ok);
-  });
-}
-void GKIosAndroid::QBAsyncSetUserKVCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingSetUserKV_, id)) cb(ok, text);
-  });
-}
-void GKIosAndroid::QBAsyncGetUserKVCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingGetUserKV_, id)) cb(ok, text);
-  });
-}
-void GKIosAndroid::QBAsyncIsUsedFreeReviveCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingIsUsedFreeRevive_, id)) {
-      cb(ok, answerRecord<bool>(ok, text, P::parseIsUsedFreeRevive));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncMarkFreeReviveUsedCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingMarkFreeReviveUsed_, id)) {
-      cb(ok, answerRecord<bool>(ok, text, P::parseMarkFreeReviveUsed));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncRefreshUserBriefCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingRefreshUserBrief_, id)) {
-      cb(ok, answerRecord<FreshUserBrief>(ok, text, P::parseFreshUserBrief));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncRankListCallback(int id, bool ok, bool second,
-                                           const std::string& text) {
-  onMainThread([this, id, ok, second, text] {
-    if (auto cb = takePending(pendingRankList_, id)) {
-      cb(ok, second, answerRecord<RankInfo>(ok, text, P::parseRankInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncDrawRankRewardCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingDrawRankReward_, id)) {
-      cb(ok, answerRecord<AllRankingRewardInfo>(ok, text, P::parseAllRankingRewardInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetRankingAwardCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingRankingAward_, id)) {
-      cb(ok, answerRecord<RankingAwardInfo>(ok, text, P::parseRankingAwardInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetRankingBetterAwardCallback(int id, bool ok, bool second,
-                                                        const std::string& text) {
-  onMainThread([this, id, ok, second, text] {
-    if (auto cb = takePending(pendingRankingBetterAward_, id)) {
-      cb(ok, second,
-         answerRecord<RankingBetterAwardInfo>(ok && second, text, P::parseRankingBetterAwardInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncTakeAwardsAndGetRankingListCallback(int id, bool ok,
-                                                              const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingTakeAwards_, id)) {
-      cb(ok, answerRecord<AwardAndRankingList>(ok, text, P::parseAwardAndRankingList));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetChallengeRecordListCallback(int id, bool ok,
-                                                         const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingChallengeRecordList_, id)) {
-      cb(ok, answerRecord<std::vector<ChallengeRecordInfo>>(ok, text,
-                                                            P::parseChallengeRecordList));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncInviteChallengeCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingInviteChallenge_, id)) {
-      cb(ok, answerRecord<InviteChallengeInfo>(ok, text, P::parseInviteChallengeInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncAcceptChallengeCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingAcceptChallenge_, id)) {
-      cb(ok, answerRecord<AcceptChallengeInfo>(ok, text, P::parseAcceptChallengeInfo));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncSubmitScoreCallback(int id, bool ok, const std::string& text,
-                                              int extra) {
-  onMainThread([this, id, ok, text, extra] {
-    if (auto cb = takePending(pendingSubmitScore_, id)) {
-      cb(ok, answerRecord<SubmitScoreInfo>(ok, text, P::parseSubmitScoreInfo), extra);
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetChallengeRecordCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingChallengeRecord_, id)) {
-      cb(ok, answerRecord<ChallengeRecordInfo>(ok, text, P::parseChallengeRecord));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetRecommendedTargetsCallback(int id, bool ok,
-                                                        const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingRecommendedTargets_, id)) {
-      cb(ok, answerRecord<std::vector<RecommendedTargetInfo>>(ok, text,
-                                                              P::parseRecommendedTargets));
-    }
-  });
-}
-void GKIosAndroid::QBShareToSocialCallback(int id, bool ok) {
-  onMainThread([this, id, ok] {
-    if (auto cb = takePending(pendingShareToSocial_, id)) cb(ok);
-  });
-}
-void GKIosAndroid::QBShareToOneSocialCallback(int id, bool ok) {
-  onMainThread([this, id, ok] {
-    if (auto cb = takePending(pendingShareToOneSocial_, id)) cb(ok);
-  });
-}
-void GKIosAndroid::QBSharePictureCallback(int id, bool ok) {
-  onMainThread([this, id, ok] {
-    if (auto cb = takePending(pendingSharePicture_, id)) cb(ok);
-  });
-}
-void GKIosAndroid::QBAsyncGetRecommendGameListCallback(int id, bool ok,
-                                                       const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingRecommendGameList_, id)) {
-      cb(ok, answerRecord<std::vector<RecommendGame>>(ok, text, P::parseRecommendGameList));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetADCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingGetAD_, id)) {
-      cb(ok, answerRecord<QBAdsData>(ok, text, P::parseAdsData));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncGetRemoteTimeCallback(int id, bool ok, const std::string& text) {
-  onMainThread([this, id, ok, text] {
-    if (auto cb = takePending(pendingRemoteTime_, id)) {
-      cb(ok, answerRecord<RemoteTime>(ok, text, P::parseRemoteTime));
-    }
-  });
-}
-void GKIosAndroid::QBAsyncLoadURLImageCallback(int id, bool ok, const std::string& path,
-                                               const std::string& address) {
-  onMainThread([this, id, ok, path, address] {
-    if (auto cb = takePending(pendingLoadURLImage_, id)) cb(ok, path, address);
-  });
-}
+#define TUMBLO_DEFINE_FACADE_ANSWER(java, forwarder, facade, shape) \
+  void GKIosAndroid::facade TUMBLO_SHAPE(shape, PARAMS) {           \
+    answer(id, AnswerKind::facade, TUMBLO_SHAPE(shape, ANSWER));    \
+  }
+TUMBLO_HOST_ANSWERS(TUMBLO_DEFINE_FACADE_ANSWER)
+#undef TUMBLO_DEFINE_FACADE_ANSWER
 
 // --- Notifications ---------------------------------------------------------------------------
 

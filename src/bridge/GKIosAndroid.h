@@ -1,18 +1,23 @@
 #pragma once
 // The game's one door to the host activity and the platform service behind it, and to the
 // online parameters. Asynchronous requests take a callback whose first argument is the host's
-// success flag; it runs once, on the main thread, when the host answers (never if it does not).
-// Host notifications become custom events. Main thread only, except the *Callback answer
-// entry points and the notification entry points, which any thread may call.
+// success flag; it runs once, on the main thread: when the host answers, or with the failure
+// answer when the host has not answered within kRequestTimeoutSeconds of engine time (a later
+// answer is then ignored). Host notifications become custom events. Main thread only, except
+// the answer and notification entry points (from HostInterface.h), which any thread may call.
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/GKAdsRecords.h"
 #include "bridge/GKChallengeRecords.h"
 #include "bridge/GKRankRecords.h"
 #include "bridge/GKUserRecords.h"
+#include "bridge/HostAnswer.h"
+#include "bridge/HostInterface.h"
 #include "floe/base/Ref.h"
 
 class GKIosAndroid : public floe::Ref {
@@ -42,6 +47,9 @@ class GKIosAndroid : public floe::Ref {
   using RemoteTimeCallback = std::function<void(bool ok, const RemoteTime&)>;
   using URLImageCallback =
       std::function<void(bool ok, const std::string& path, const std::string& address)>;
+
+  // Engine seconds a request waits for its answer before it fails as if the host had said so.
+  static constexpr double kRequestTimeoutSeconds = 30.0;
 
   static GKIosAndroid* GetInstance();
   ~GKIosAndroid() override;
@@ -126,86 +134,57 @@ class GKIosAndroid : public floe::Ref {
   void QBAsyncGetRemoteTime(RemoteTimeCallback callback);
   void QBAsyncLoadURLImage(const std::string& address, URLImageCallback callback);
 
-  // --- Answer entry points (any thread) ----------------------------------------------------
-  void QBAsyncOtherUserInfoCallback(int id, bool ok, const std::string& text);
-  void QBAsyncConsumeCreditCallback(int id, bool ok, const std::string& text);
-  void QBAsyncSetUserKVCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetUserKVCallback(int id, bool ok, const std::string& text);
-  void QBAsyncIsUsedFreeReviveCallback(int id, bool ok, const std::string& text);
-  void QBAsyncMarkFreeReviveUsedCallback(int id, bool ok, const std::string& text);
-  void QBAsyncRefreshUserBriefCallback(int id, bool ok, const std::string& text);
-  void QBAsyncRankListCallback(int id, bool ok, bool second, const std::string& text);
-  void QBAsyncDrawRankRewardCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetRankingAwardCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetRankingBetterAwardCallback(int id, bool ok, bool second,
-                                            const std::string& text);
-  void QBAsyncTakeAwardsAndGetRankingListCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetChallengeRecordListCallback(int id, bool ok, const std::string& text);
-  void QBAsyncInviteChallengeCallback(int id, bool ok, const std::string& text);
-  void QBAsyncAcceptChallengeCallback(int id, bool ok, const std::string& text);
-  void QBAsyncSubmitScoreCallback(int id, bool ok, const std::string& text, int extra);
-  void QBAsyncGetChallengeRecordCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetRecommendedTargetsCallback(int id, bool ok, const std::string& text);
-  void QBShareToSocialCallback(int id, bool ok);
-  void QBShareToOneSocialCallback(int id, bool ok);
-  void QBSharePictureCallback(int id, bool ok);
-  void QBAsyncGetRecommendGameListCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetADCallback(int id, bool ok, const std::string& text);
-  void QBAsyncGetRemoteTimeCallback(int id, bool ok, const std::string& text);
-  void QBAsyncLoadURLImageCallback(int id, bool ok, const std::string& path,
-                                   const std::string& address);
-
-  // --- Notification entry points (any thread) -> custom events -----------------------------
-  void QBEventCloseUserCenter();
-  void QBEventLoginStateChanged(int value);
-  void QBEventCreditChanged(int value);
-  void QBEventCloseLBSByChallenge(int value);
-  void QBEventShakeFindUser(const std::string& text);
-  void QBEventDefaultPageAcceptedChallenge(const std::string& text);
-  void QBEventDefaultPageInvitedChallenge(const std::string& text);
-  void QBEventAcceptMission();
-  void QBEventReceivePush(const std::string& type, const std::string& data);
-  void EventUserExitGame();
+  // --- Answer and notification entry points (any thread), one per row of the table -------
+  // An answer is queued to the main thread, where the request waiting under its id (if any,
+  // and if it waits for this kind of answer) takes it; notifications become custom events.
+#define TUMBLO_DECLARE_FACADE_ANSWER(java, forwarder, facade, shape) \
+  void facade TUMBLO_SHAPE(shape, PARAMS);
+#define TUMBLO_DECLARE_FACADE_NOTIFICATION(name, shape) void name TUMBLO_SHAPE(shape, PARAMS);
+  TUMBLO_HOST_ANSWERS(TUMBLO_DECLARE_FACADE_ANSWER)
+  TUMBLO_HOST_NOTIFICATIONS(TUMBLO_DECLARE_FACADE_NOTIFICATION)
+#undef TUMBLO_DECLARE_FACADE_ANSWER
+#undef TUMBLO_DECLARE_FACADE_NOTIFICATION
 
   // The id handed to the most recent request (0 before the first).
   int getLastRequestId() const { return lastRequestId; }
 
+  // Requests still waiting for their answer.
+  size_t getPendingRequestCount() const { return pendingCallbacks.size(); }
+
  private:
+  // Which answer a request waits for: one per answer row of the table.
+  enum class AnswerKind {
+#define TUMBLO_ANSWER_KIND(java, forwarder, facade, shape) facade,
+    TUMBLO_HOST_ANSWERS(TUMBLO_ANSWER_KIND)
+#undef TUMBLO_ANSWER_KIND
+  };
+  using Delivery = std::function<void(const HostAnswer&)>;
+  // A waiting request: it parses its answer and runs the game's callback with the result.
+  struct PendingRequest {
+    AnswerKind kind;
+    Delivery deliver;
+    HostAnswer failure;  // what a time-out delivers
+    double deadline = 0.0;
+  };
+
   GKIosAndroid() = default;
   void initSelf();
   int nextRequestId();
 
-  template <typename Callback>
-  static int addPending(std::map<int, Callback>& table, int id, Callback callback);
-  // Moves the waiting callback out of `table` (so it runs at most once); empty when none.
-  template <typename Callback>
-  static Callback takePending(std::map<int, Callback>& table, int id);
+  // Files a request under a new id and returns the id. `failure` is the answer its time-out
+  // delivers (flag false; a picture request keeps its address).
+  int addPending(AnswerKind kind, Delivery deliver, HostAnswer failure = HostAnswer{});
+  // Any thread: queues the answer for the main thread.
+  void answer(int id, AnswerKind kind, HostAnswer answer);
+  // Main thread: the waiting request takes the answer, at most once.
+  void deliver(int id, AnswerKind kind, const HostAnswer& answer);
+  // Main thread, every frame while requests wait: fails those past their deadline.
+  void expireRequests(float dt);
+  void armTimeouts();
 
   int lastRequestId = 0;
-
-  std::map<int, OtherUserInfoCallback> pendingOtherUserInfo_;
-  std::map<int, BoolCallback> pendingConsumeCredit_;
-  std::map<int, TextCallback> pendingSetUserKV_;
-  std::map<int, TextCallback> pendingGetUserKV_;
-  std::map<int, FlagCallback> pendingIsUsedFreeRevive_;
-  std::map<int, FlagCallback> pendingMarkFreeReviveUsed_;
-  std::map<int, UserBriefCallback> pendingRefreshUserBrief_;
-  std::map<int, RankListCallback> pendingRankList_;
-  std::map<int, DrawRankRewardCallback> pendingDrawRankReward_;
-  std::map<int, RankingAwardCallback> pendingRankingAward_;
-  std::map<int, RankingBetterAwardCallback> pendingRankingBetterAward_;
-  std::map<int, AwardsAndRankingCallback> pendingTakeAwards_;
-  std::map<int, ChallengeRecordListCallback> pendingChallengeRecordList_;
-  std::map<int, InviteChallengeCallback> pendingInviteChallenge_;
-  std::map<int, AcceptChallengeCallback> pendingAcceptChallenge_;
-  std::map<int, SubmitScoreCallback> pendingSubmitScore_;
-  std::map<int, ChallengeRecordCallback> pendingChallengeRecord_;
-  std::map<int, RecommendedTargetsCallback> pendingRecommendedTargets_;
-  std::map<int, BoolCallback> pendingShareToSocial_;
-  std::map<int, BoolCallback> pendingShareToOneSocial_;
-  std::map<int, BoolCallback> pendingSharePicture_;
-  std::map<int, RecommendGameListCallback> pendingRecommendGameList_;
-  std::map<int, AdsDataCallback> pendingGetAD_;
-  std::map<int, RemoteTimeCallback> pendingRemoteTime_;
-  std::map<int, URLImageCallback> pendingLoadURLImage_;
+  std::map<int, PendingRequest> pendingCallbacks;
+  // (deadline, id) in filing order, so in deadline order; answered ids are skipped when due.
+  std::deque<std::pair<double, int>> deadlines_;
+  double clock_ = 0.0;  // engine seconds counted by expireRequests
 };

@@ -62,7 +62,8 @@ void GKGameLayer::addBGAndLine() {
   const float right = helper->getScreenRight();
 
   if (auto* background = floe::Scale9Sprite::createWithSpriteFrameName("GameScene_Background.png")) {
-    background->setContentSize(floe::Size(right, 1136));
+    // To the screen's edges; the board keeps the design's size (its rows are drawn on it).
+    background->setContentSize(floe::Size(right, helper->getVisibleSize().height));
     background->setPosition(helper->getScreenCenter());
     addChild(background, -2);
   }

@@ -18,8 +18,8 @@ floe::EventListenerTouchOneByOne* swallowAllTouches(floe::Node* screen) {
 }
 
 floe::LayerColor* addModalDimmer(floe::Node* screen, int z, const char* name) {
+  // Fills the whole screen from the screen's origin, also below the design on a tall screen.
   floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
-  dimmer->setPosition(GKGameHelper::GetInstance()->getScreenLeftBottom());
   screen->addChild(dimmer, z, name);
   return dimmer;
 }

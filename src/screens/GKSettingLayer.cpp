@@ -95,7 +95,7 @@ void GKSettingLayer::addUI() {
   if (floe::Sprite* base = floe::Sprite::createWithSpriteFrameName(baseName)) {
     const floe::Size s = base->getContentSize();
     if (s.width > 0 && s.height > 0)
-      base->setScale(right / s.width, helper->getScreenTop() / s.height);
+      base->setScale(right / s.width, helper->getVisibleSize().height / s.height);
     base->setPosition(helper->getScreenCenter());
     addChild(base, -1, "BG");
   } else {

@@ -35,11 +35,12 @@ void GKGameHelper::forgetNode(floe::Node* node) {
 void GKGameHelper::initData() {
   floe::Director* director = floe::Director::getInstance();
   director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                    floe::ResolutionPolicy::FIXED_HEIGHT);
+                                    floe::ResolutionPolicy::FIT_DESIGN);
   // Labels whose font is missing draw with the game's own font before the machine's.
   floe::Label::setFallbackFontFile(kFallbackFont);
   _visibleOrigin = director->getVisibleOrigin();
   _visibleSize = director->getVisibleSize();
+  _designSize = director->getDesignResolutionSize();
   _imageFolder = "GameImage/";
   _imageScale = 1.f;
   initLocalLanguage();

@@ -18,7 +18,7 @@ class Sprite;
 
 class GKGameHelper : public floe::Ref {
  public:
-  // The game's design size in points (fixed height; the width follows the screen's shape).
+  // The game's design size in points.
   static constexpr float kDesignWidth = 640.f;
   static constexpr float kDesignHeight = 1136.f;
   // Drawn with when a label's font is missing.
@@ -42,6 +42,10 @@ class GKGameHelper : public floe::Ref {
   float getScreenRight() const;
   float getScreenBottom() const;
   float getScreenTop() const;
+  // Top of the 640 x 1136 design. On a screen taller than the design the visible area reaches
+  // above and below it (the design stays centred), so places given as a share of the design's
+  // height are taken from here, while getScreenTop() is the screen's real top edge.
+  float getDesignTop() const { return _designSize.height; }
   float getImageScale() const { return _imageScale; }
 
   // --- Language and text ---
@@ -95,6 +99,7 @@ class GKGameHelper : public floe::Ref {
   void forgetNode(floe::Node* node);
 
   floe::Size _visibleSize;
+  floe::Size _designSize{kDesignWidth, kDesignHeight};
   floe::Vec2 _visibleOrigin;
   floe::ValueMap _languageStrings;
   std::string _writePath;

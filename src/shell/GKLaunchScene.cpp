@@ -106,10 +106,7 @@ float GKLaunchScene::getScaleRatio(const floe::Size& visibleSize) {
 }
 
 void GKLaunchScene::addUI() {
-  const floe::Size size = floe::Director::getInstance()->getVisibleSize();
-  floe::LayerColor* white =
-      floe::LayerColor::create(floe::Color4B(255, 255, 255, 255), size.width, size.height);
-  white->setPosition(0, 0);
+  floe::LayerColor* white = floe::LayerColor::create(floe::Color4B(255, 255, 255, 255));
   addChild(white);
 
   floe::Layer* logo = createLogoLayer();
@@ -131,10 +128,11 @@ floe::Layer* GKLaunchScene::createLogoLayer() {
   arm->setName("ArmLogo");
   arm->setScale(getScaleRatio() * 0.853f);
   const floe::Size size = floe::Director::getInstance()->getVisibleSize();
+  const floe::Vec2 origin = floe::Director::getInstance()->getVisibleOrigin();
   if (size.width > size.height) {
-    arm->setPosition(size.width / 2, size.height / 2 - 36 * arm->getScale());
+    arm->setPosition(origin.x + size.width / 2, origin.y + size.height / 2 - 36 * arm->getScale());
   } else {
-    arm->setPosition(size.width / 2, size.height / 2);
+    arm->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
   }
   arm->getAnimation()->setMovementEventCallFunc(
       [this](floe::armature::Armature*, floe::armature::MovementEventType type,
@@ -191,24 +189,26 @@ void GKLaunchScene::logoPlayEnd() {
 
 floe::Layer* GKLaunchScene::createAdviceLayer() {
   const floe::Size size = floe::Director::getInstance()->getVisibleSize();
+  const floe::Vec2 origin = floe::Director::getInstance()->getVisibleOrigin();
   const float s = getScaleRatio();
   floe::Layer* layer = floe::Layer::create();
   layer->setCascadeOpacityEnabled(true);
 
   if (floe::Sprite* advice = floe::Sprite::create(kAdvice)) {
     advice->setScale(s);
-    advice->setPosition(size.width / 2, size.height / 2 + (size.width > size.height ? 30 : 48) * s);
+    advice->setPosition(origin.x + size.width / 2,
+                        origin.y + size.height / 2 + (size.width > size.height ? 30 : 48) * s);
     layer->addChild(advice);
   }
   floe::LayerColor* band =
       floe::LayerColor::create(floe::Color4B(255, 217, 100, 255), size.width, 100);
   band->setAnchorPoint(floe::Vec2(0.5f, 0.f));
-  band->setPosition(0, 0);
+  band->setPosition(origin);
   band->setScale(1.f, s);
   layer->addChild(band);
   if (floe::Sprite* version = floe::Sprite::create(kVersion)) {
     version->setAnchorPoint(floe::Vec2(0.5f, 0.f));
-    version->setPosition(size.width / 2, 0);
+    version->setPosition(origin.x + size.width / 2, origin.y);
     version->setScale(s);
     layer->addChild(version);
   }

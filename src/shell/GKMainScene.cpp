@@ -54,6 +54,8 @@ constexpr float kAfterSlideStart = 0.1f;
 constexpr float kAfterBoardArrives = 0.1f;
 // A best score above this offers the dash start even while the dash is locked.
 constexpr int kDashOfferScore = 1000;
+// The coin button stands level with the user center, against the screen's top edge.
+constexpr float kCoinBelowTop = 45.f;
 
 constexpr int kPanelZ = 10;
 constexpr int kWindowZ = 20;
@@ -195,7 +197,7 @@ void GKMainScene::addUI() {
   const floe::Vec2 centre = helper->getScreenCenter();
 
   if (floe::Scale9Sprite* background = floe::Scale9Sprite::createWithSpriteFrameName("GameScene_Background.png")) {
-    background->setPreferredSize(floe::Size(right, 1136));
+    background->setPreferredSize(floe::Size(right, helper->getVisibleSize().height));
     background->setPosition(centre);
     addChild(background, -1, "Background");
   } else {
@@ -263,7 +265,7 @@ void GKMainScene::addUI() {
   // undoes the menu's.
   std::vector<floe::Node*> corner;
   if (floe::MenuItem* coin = addButton("MainScene_Coin.png", "MainScene_Coin.png", "Coin",
-                                       floe::Vec2(right * 0.1328f, 1091 + rise + drop))) {
+                                       floe::Vec2(right * 0.1328f, top - kCoinBelowTop + rise + drop))) {
     _coinLabel = floe::Label::createWithTTF(std::to_string(GKIosAndroid::GetInstance()->QBGetCurrentCredit()),
                                             kNumberFont, 30);
     if (_coinLabel) {
@@ -388,7 +390,7 @@ void GKMainScene::onStartGame() {
   auto leave = floe::CallFunc::create([] { GKGameHelper::GetInstance()->goToNextScene(GKGameScene::createScene()); });
   floe::Node* base = getChildByName("Base");
   if (base) {
-    base->runAction(floe::Sequence::create({floe::MoveTo::create(kSlideTime, floe::Vec2(right * 0.3828f, top * 0.5f)),
+    base->runAction(floe::Sequence::create({floe::MoveTo::create(kSlideTime, floe::Vec2(right * 0.3828f, helper->getDesignTop() * 0.5f)),
                                             floe::DelayTime::create(kAfterBoardArrives), leave}));
   } else {
     runAction(floe::Sequence::create(floe::DelayTime::create(kSlideTime + kAfterBoardArrives), leave));

@@ -45,7 +45,7 @@ Frame addFrame(floe::Node* screen, const std::string& manifesto, float pointerX,
   }
   floe::Scale9Sprite* panel = frame.panel;
   panel->setContentSize(floe::Size(kPanelWidth, kPanelHeight));
-  panel->setPosition(helper->getScreenRight() / 2, helper->getScreenTop() * kPanelHeightShare);
+  panel->setPosition(helper->getScreenRight() / 2, helper->getDesignTop() * kPanelHeightShare);
   screen->addChild(panel, 0, "BG");
 
   face::addBubble(panel, pointerX, owner);

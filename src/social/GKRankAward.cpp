@@ -62,8 +62,7 @@ void GKRankAward::addUI(int rank, int coins) {
   panel->setPosition(helper->getScreenRight() * 0.5f, 643);
   addChild(panel, 0, "BG");
   _panel = panel;
-  floe::LayerColor* dimmer = floe::LayerColor::create(
-      kModalDimColor, helper->getScreenRight(), helper->getScreenTop());
+  floe::LayerColor* dimmer = floe::LayerColor::create(kModalDimColor);
   addChild(dimmer, -1, "GrayLayer");
 
   floe::Label* rankLabel = text(std::to_string(rank), kNumberFont, 30, kNumberColour);

@@ -60,7 +60,7 @@ floe::Scale9Sprite* addPanel(floe::Node* page, const PanelLayout& layout) {
     panel = floe::Scale9Sprite::create();
   }
   panel->setContentSize(layout.size);
-  panel->setPosition(helper->getScreenRight() * 0.5f, helper->getScreenTop() * layout.heightFactor);
+  panel->setPosition(helper->getScreenRight() * 0.5f, helper->getDesignTop() * layout.heightFactor);
   page->addChild(panel, 0, "BG");
 
   const float width = layout.size.width;

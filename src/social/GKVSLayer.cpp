@@ -57,7 +57,6 @@ GKVSLayer* GKVSLayer::create(int uid, std::string nickname, std::string avatarUr
 
 bool GKVSLayer::initWith(int uid, const std::string& nickname, const std::string& avatarUrl) {
   if (!floe::LayerColor::initWithColor(kBackdrop)) return false;
-  setPosition(GKGameHelper::GetInstance()->getScreenLeftBottom());
   _targetUid = uid;
   _targetUrl = avatarUrl;
   _manifesto = defaultManifesto();
@@ -82,15 +81,13 @@ void GKVSLayer::addEventLis() {
 void GKVSLayer::addUI(const std::string& nickname, const std::string& avatarUrl) {
   addEventLis();
   GKGameHelper* helper = GKGameHelper::GetInstance();
-  // The layer sits at the visible origin, so the panel's place is given from there.
-  const floe::Vec2 origin = helper->getScreenLeftBottom();
   _panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
   if (!_panel) {
     floe::log("GKVSLayer: the panel Ranking_BGBase.png is missing; an empty one stands in");
     _panel = floe::Scale9Sprite::create();
   }
   _panel->setContentSize(floe::Size(kPanelWidth, kPanelHeight));
-  _panel->setPosition(floe::Vec2(helper->getScreenRight() / 2, kPanelY) - origin);
+  _panel->setPosition(helper->getScreenRight() / 2, kPanelY);
   addChild(_panel, 0, "BG");
 
   addManifesto();

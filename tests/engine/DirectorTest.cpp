@@ -167,6 +167,47 @@ TEST_F(DirectorTest, FixedHeightKeepsTheDesignHeightAndFollowsTheAspectRatio) {
   }
 }
 
+// The whole design stays visible: fixed height on frames at least as wide as the design, fit by
+// width on taller ones, where the design sits centred and the frame's edges lie beyond it.
+TEST_F(DirectorTest, FitDesignShowsTheWholeDesignCentredOnTallFrames) {
+  director->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIT_DESIGN);
+  struct Case {
+    float fw, fh;
+    float visibleW, visibleH;
+  } cases[] = {
+      {640, 1136, 640, 1136},           {768, 1024, 1136.f * 768.f / 1024.f, 1136},
+      {720, 1280, 640, 1280.f / 1.125f}, {1080, 1920, 640, 1920.f / 1.6875f},
+      {1080, 2400, 640, 2400.f / 1.6875f}, {1440, 3200, 640, 3200.f / 2.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fw << "x" << c.fh);
+    director->setFrameSize(c.fw, c.fh);
+    const Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    EXPECT_NEAR(visible.width, c.visibleW, 1e-2);
+    EXPECT_NEAR(visible.height, c.visibleH, 1e-2);
+    EXPECT_GE(visible.width, 640.f - 1e-3f);
+    EXPECT_GE(visible.height, 1136.f - 1e-3f);
+    EXPECT_NEAR(origin.x, 0, 1e-3);
+    EXPECT_NEAR(origin.y, -(c.visibleH - 1136.f) / 2.f, 1e-2);
+    // The frame's corners are the visible area's corners, and the design's centre is the
+    // frame's centre on a tall frame.
+    const Vec2 bl = director->convertToGL(Vec2(0, c.fh));
+    const Vec2 tr = director->convertToGL(Vec2(c.fw, 0));
+    EXPECT_NEAR(bl.x, origin.x, 1e-2);
+    EXPECT_NEAR(bl.y, origin.y, 1e-2);
+    EXPECT_NEAR(tr.x, origin.x + visible.width, 1e-2);
+    EXPECT_NEAR(tr.y, origin.y + visible.height, 1e-2);
+    const Vec2 centre = director->convertToUI(Vec2(320, 568));
+    if (c.fw / c.fh < 640.f / 1136.f) {
+      EXPECT_NEAR(centre.x, c.fw / 2, 1e-2);
+      EXPECT_NEAR(centre.y, c.fh / 2, 1e-2);
+    }
+  }
+  director->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_HEIGHT);
+  director->setFrameSize(640, 1136);
+}
+
 TEST_F(DirectorTest, LayersAndScenesCoverTheVisibleArea) {
   director->setFrameSize(1080, 1920);
   Scene* s = Scene::create();

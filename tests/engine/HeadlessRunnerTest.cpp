@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "floe/app/HeadlessScript.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
+#include "floe/core/Scheduler.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/platform/FileUtils.h"
@@ -394,6 +396,43 @@ TEST_F(HeadlessRunTest, RealTimePacesTheScriptToTheWallClockFrameForFrame) {
   EXPECT_EQ(app.events, fast) << "the same frames, only later";
 }
 
+// A host times its answers on the virtual clock: it hears each frame's moment before the frame
+// (also while the app is away), so work it queues for the main thread runs in that frame.
+TEST_F(HeadlessRunTest, TheVirtualClockListenerHearsEachFrameMomentBeforeItsFrame) {
+  Director::getInstance()->advance(1.0);  // an earlier run's time does not count
+  struct Heard {
+    long millis;
+    uint64_t frames;
+  };
+  std::vector<Heard> heard;
+  {
+    uint64_t answeredInFrame = 0;
+    ProbeApp app;
+    AppLoop::setVirtualClockListener([&](double seconds) {
+      heard.push_back({std::lround(seconds * 1000), app.frames()});
+      if (heard.size() == 3) {
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [&] { answeredInFrame = app.frames(); });
+      }
+    });
+    ASSERT_EQ(run("wait 0.1\nbackground\nwait 0.05\nforeground\nwait 0.05\n"), AppLoop::kExitOk);
+    ASSERT_EQ(heard.size(), 12u) << "one moment per frame of script time, away or not";
+    for (size_t i = 0; i < heard.size(); ++i)
+      EXPECT_EQ(heard[i].millis, std::lround(double(i + 1) * 1000.0 / 60)) << i;
+    EXPECT_EQ(heard[2].frames, 2u) << "heard before its frame";
+    EXPECT_EQ(answeredInFrame, 2u) << "the work queued then runs in that frame";
+    EXPECT_EQ(heard[8].frames, heard[6].frames) << "no frame while away";
+  }
+  int calls = 0;
+  AppLoop::setVirtualClockListener([&](double) { ++calls; });
+  {
+    ProbeApp app;
+    ASSERT_EQ(run("wait 0.05\n", {"--real-time"}), AppLoop::kExitOk);
+  }
+  AppLoop::setVirtualClockListener(nullptr);
+  EXPECT_EQ(calls, 0) << "a real-time run keeps the wall clock";
+}
+
 TEST_F(HeadlessRunTest, BadScriptStopsBeforeLaunchAndNamesTheLine) {
   ProbeApp app;
   floe_test::LogCapture logs;
@@ -515,9 +554,21 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
           if (renderer) SDL_SetWindowSize(renderer->getWindow(), 400, 568);
           break;
         }
-        case 7: {
+        case 7:
           resized = Director::getInstance()->getFrameSize();
           visible = Director::getInstance()->getVisibleSize();
+          // The picture stands at x 40 to 360 of the 400-wide window: a press on the bar
+          // touches nothing, one on the picture maps through it.
+          pushMouse(SDL_MOUSEBUTTONDOWN, 20, 284);
+          pushMouse(SDL_MOUSEBUTTONUP, 20, 284);
+          break;
+        case 8:
+          pushMouse(SDL_MOUSEBUTTONDOWN, 200, 284);
+          break;
+        case 9:
+          pushMouse(SDL_MOUSEBUTTONUP, 200, 284);
+          break;
+        case 10: {
           SDL_Event quit{};
           quit.type = SDL_QUIT;
           SDL_PushEvent(&quit);
@@ -536,7 +587,7 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
   EXPECT_EQ(status, AppLoop::kExitOk);
   EXPECT_EQ(exitCalls, 1);
   EXPECT_FALSE(app.getRunOptions().headless);
-  ASSERT_EQ(app.events.size(), 5u);
+  ASSERT_EQ(app.events.size(), 7u);
   EXPECT_EQ(app.events[0].substr(0, app.events[0].find('@')), "began 160 852 ");
   EXPECT_EQ(app.events[1].substr(0, app.events[1].find('@')), "moved 320 568 ");
   EXPECT_EQ(app.events[2].substr(0, app.events[2].find('@')), "ended 480 284 ");
@@ -544,9 +595,11 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
   EXPECT_EQ(app.events[4].substr(0, app.events[4].find('@')), "foreground");
   EXPECT_TRUE(Director::getInstance()->isAnimating());
   EXPECT_TRUE(inputOnWhileFocused);
-  // A wider window keeps the design height and shows more of the width.
-  EXPECT_EQ(resized, Size(400, 568));
-  EXPECT_EQ(visible, Size(800, 1136));
+  // A wider window shows the same picture, whole and centred, with bars beside it.
+  EXPECT_EQ(resized, Size(320, 568));
+  EXPECT_EQ(visible, Size(640, 1136));
+  EXPECT_EQ(app.events[5].substr(0, app.events[5].find('@')), "began 320 568 ");
+  EXPECT_EQ(app.events[6].substr(0, app.events[6].find('@')), "ended 320 568 ");
   const std::vector<std::string> typed = {"compose:ni", "insert:你", "delete", "return", "lost"};
   EXPECT_EQ(field.log, typed);
 }

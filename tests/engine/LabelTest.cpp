@@ -254,12 +254,88 @@ TEST_F(LabelTest, NewTextOfTheSameSizeDrawsLikeAFreshLabel) {
 TEST_F(LabelTest, GlyphsAreDrawnAtTheRendererScaleInDesignUnits) {
   Label* label = chinese("分数 100");
   const Size size = label->getContentSize();
-  ASSERT_EQ(label->getTexture()->getPixelsWide(), int(size.width));
+  // The picture holds the box and one clear pixel on each side.
+  ASSERT_EQ(label->getTexture()->getPixelsWide(), int(size.width) + 2);
   Director::getInstance()->setFrameSize(1280, 2272);  // two pixels per design unit
-  EXPECT_NEAR(label->getTexture()->getPixelsWide(), 2 * size.width, 4);
+  EXPECT_NEAR(label->getTexture()->getPixelsWide(), 2 * size.width, 6);
   EXPECT_EQ(label->getContentSize(), size);
   Director::getInstance()->setFrameSize(640, 1136);
-  EXPECT_EQ(label->getTexture()->getPixelsWide(), int(size.width));
+  EXPECT_EQ(label->getTexture()->getPixelsWide(), int(size.width) + 2);
+}
+
+// Hinting and whole-pixel font sizes make a line drawn at 1.125 or 1.6875 pixels per unit a few
+// pixels wider than its design-size measurement scaled; the picture must still hold every
+// glyph whole. Ink in a picture's outermost row or column means a glyph was cut there.
+TEST_F(LabelTest, EveryGlyphIsWholeAtAnyOutputScale) {
+  const char* const kNarrowBold =
+      "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf";
+  const std::vector<std::string> texts = {
+      "Reminders: On", "Reminders: Off", "Accept", "No, thanks", "Tap a player to challenge",
+      "Designer: Wang Li", "Join the ranking in Tumblo", "提醒：开", "接受挑战", "点击玩家发起挑战"};
+  const std::vector<std::pair<int, int>> frames = {
+      {640, 1136}, {720, 1280}, {710, 1260}, {750, 1334}, {1080, 1920}, {1440, 2560}, {1200, 1900}};
+  for (const char* font : {kNarrowBold, kWqy, kDejaVu}) {
+    for (const std::string& text : texts) {
+      for (float size : {18.f, 22.f, 24.f, 26.f, 30.f, 36.f}) {
+        for (const auto& frame : frames) {
+          Director::getInstance()->setFrameSize(float(frame.first), float(frame.second));
+          Label* label = Label::createWithTTF(text, font, size, Size::ZERO,
+                                              TextHAlignment::CENTER);
+          if (text == "Accept") label->enableOutline(Color4B::BLACK, 2);
+          if (text == "No, thanks") label->enableShadow();
+          Texture2D* t = label->getTexture();
+          ASSERT_NE(t, nullptr);
+          const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+          const std::vector<uint8_t>& px = t->getPixels();
+          const auto alpha = [&](int x, int y) { return px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
+          int edgeInk = 0, ink = 0;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              if (alpha(x, y) == 0) continue;
+              ++ink;
+              if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ++edgeInk;
+            }
+          EXPECT_EQ(edgeInk, 0) << text << " in " << font << " at " << size << ", frame "
+                                << frame.first << "x" << frame.second << ": cut at the edge";
+          EXPECT_GT(ink, 20) << text;
+        }
+      }
+    }
+  }
+  Director::getInstance()->setFrameSize(640, 1136);
+}
+
+// Characters the label's font lacks come from the machine's fallback fonts: colour emoji keep
+// their colours at the line's height, a rare Chinese character (U+20BB7, common in names) and a
+// symbol are drawn by fonts that have them, not as the font's empty box.
+TEST_F(LabelTest, CharactersTheFontLacksComeFromFallbackFonts) {
+  const auto picture = [](Label* label) {
+    Texture2D* t = label->getTexture();
+    return t ? t->getPixels() : std::vector<uint8_t>();
+  };
+  // White text: coloured pixels can only be the emoji's own.
+  Label* emoji = chinese("好友\xF0\x9F\x98\x80", 32);
+  Label* plain = chinese("好友", 32);
+  EXPECT_GT(emoji->getContentSize().width, plain->getContentSize().width + 20.f);
+  EXPECT_LE(emoji->getContentSize().height, plain->getContentSize().height);
+  const Ink ink = inkOf(render(emoji));
+  EXPECT_GT(ink.r - ink.b, 20L * 255) << "no coloured (yellow) pixels: the emoji is not drawn in colour";
+  Ink plainInk = inkOf(render(plain));
+  EXPECT_LT(std::abs(plainInk.r - plainInk.b), 255L) << "the label's own glyphs stay white";
+
+  // A rare character and a missing one (nothing has U+2FFFD): not the same picture.
+  const std::vector<uint8_t> rare = picture(chinese("\xF0\xA0\xAE\xB7", 32));
+  const std::vector<uint8_t> missing = picture(chinese("\xF0\xAF\xBF\xBD", 32));
+  EXPECT_FALSE(rare.empty());
+  EXPECT_NE(rare, missing) << "U+20BB7 shows the empty box";
+  // A symbol (U+265E, black chess knight) the Chinese font lacks.
+  EXPECT_NE(picture(chinese("\xE2\x99\x9E", 32)), missing);
+
+  // Wrapping measures the fallback runs too: an emoji line fits its width.
+  Label* wrapped = chinese("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 32);
+  const float one = chinese("\xF0\x9F\x98\x80", 32)->getContentSize().width;
+  wrapped->setMaxLineWidth(one * 2.5f);
+  EXPECT_EQ(wrapped->getStringNumLines(), 2);
 }
 
 TEST_F(LabelTest, MissingOrBrokenFontFallsBackWithALogLine) {

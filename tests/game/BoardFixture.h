@@ -62,13 +62,6 @@ class BoardFixture : public shell_test::ShellFixture {
     GKGameHelper::GetInstance()->initData();
     floe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
         GKGameHelper::GetInstance()->rResoucePlistName("GameScene/GameSceneImage"));
-    GKGlobal* global = GKGlobal::GetInstance();
-    global->setIsGuideTime(false);
-    global->setIsRecovery(false);
-    global->setIsInDash(false);
-    global->setIsGameOver(false);
-    global->setUsedRelive(false);
-    global->setCurrentScore(0);
     floe::randomSeed(7);
     newScene();
     // The drop rule logs every column it considers; hundreds of boards would flood the output.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChallengeFixture.h"
+#include "bridge/GKIosAndroid.h"
 #include "bridge/GKRefValue.h"
 #include "floe/armature/ArmatureDataManager.h"
 #include "floe/core/Scene.h"
@@ -174,6 +175,30 @@ TEST_F(GKChallengeGateTest, AFailedRecordListOnlyTakesTheOverlayAway) {
   EXPECT_FALSE(waiting(screen_));
   EXPECT_FALSE(ran);
   EXPECT_EQ(screen_->getChildren().size(), 0u);
+}
+
+// Records that never come: after the time-out only the overlay goes, as on a failure answer;
+// the records arriving later open nothing. Answered in time, the time-out changes nothing.
+TEST_F(GKChallengeGateTest, UnansweredRecordsFailAfterTheTimeOutAndALateAnswerIsIgnored) {
+  start("en");
+  int opened = 0;
+  ChallengeGateOptions options;
+  options.beforeOpen = [&opened] { ++opened; };
+  openChallengeScreen(screen_, 77, "Rival", challenge_test::kTargetUrl, options);
+  floe::Director::getInstance()->advance(GKIosAndroid::kRequestTimeoutSeconds - 0.5);
+  EXPECT_TRUE(waiting(screen_));
+  floe::Director::getInstance()->advance(1);
+  EXPECT_FALSE(waiting(screen_));
+  answerRecords(true, {});
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(shownIn<GKVSLayer>(screen_), nullptr);
+
+  openChallengeScreen(screen_, 77, "Rival", challenge_test::kTargetUrl, options);
+  answerRecords(true, {});
+  floe::Director::getInstance()->advance(GKIosAndroid::kRequestTimeoutSeconds + 1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_NE(shownIn<GKVSLayer>(screen_), nullptr);
+  EXPECT_FALSE(waiting(screen_));
 }
 
 TEST_F(GKChallengeGateTest, AnAnswerAfterTheOwnerIsGoneChangesNothing) {

@@ -82,18 +82,29 @@ TEST_F(GKGameHelperTest, WritablePathAndResourceNames) {
   EXPECT_EQ(helper->getImageScale(), 1.f);
 }
 
-TEST_F(GKGameHelperTest, GeometryFollowsTheFixedHeightDesign) {
+// The whole 640 x 1136 design is always on screen: fixed height on frames as wide as the design
+// or wider, fit by width on taller ones (20:9), with the design centred and the screen's edges
+// above and below it.
+TEST_F(GKGameHelperTest, GeometryKeepsTheWholeDesignOnScreen) {
   struct Case {
-    float frameWidth, frameHeight, visibleWidth;
+    float frameWidth, frameHeight, visibleWidth, visibleHeight;
   };
-  for (const Case& c : {Case{640, 1136, 640}, Case{720, 1280, 639}, Case{768, 1024, 852}}) {
+  for (const Case& c : {Case{640, 1136, 640, 1136}, Case{768, 1024, 852, 1136},
+                        Case{720, 1280, 640, 1137.8f}, Case{1080, 1920, 640, 1137.8f},
+                        Case{1080, 2400, 640, 1422.2f}, Case{1440, 3200, 640, 1422.2f}}) {
+    SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight);
     floe::Director::getInstance()->setFrameSize(c.frameWidth, c.frameHeight);
     GKGameHelper* helper = start("en");
     const floe::Size size = helper->getVisibleSize();
-    EXPECT_EQ(size.height, 1136.f);
+    EXPECT_NEAR(size.height, c.visibleHeight, 0.1f);
     EXPECT_NEAR(size.width, c.visibleWidth, 1.f);
     const float ox = helper->getScreenLeft();
     const float oy = helper->getScreenBottom();
+    EXPECT_FLOAT_EQ(ox, 0.f);
+    // The design sits centred: as much screen below its origin as above its top.
+    EXPECT_NEAR(-oy, helper->getScreenTop() - 1136.f, 1e-3f);
+    EXPECT_FLOAT_EQ(helper->getDesignTop(), 1136.f);
+    EXPECT_NEAR(helper->getScreenCenter().y, 568.f, 1e-3f);
     EXPECT_FLOAT_EQ(helper->getScreenRight(), ox + size.width);
     EXPECT_FLOAT_EQ(helper->getScreenTop(), oy + size.height);
     EXPECT_FLOAT_EQ(helper->getScreenCenter().x, ox + size.width / 2);

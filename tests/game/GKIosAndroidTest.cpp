@@ -324,6 +324,174 @@ TEST_F(GKIosAndroidTest, OnlineParameterAnswerRule) {
   logger_enableOnlineConfig();
 }
 
+// --- Time-outs -------------------------------------------------------------------------------
+
+constexpr double kTimeout = GKIosAndroid::kRequestTimeoutSeconds;
+
+// What one callback saw: how often it ran and with which flag and values.
+struct Seen {
+  int runs = 0;
+  bool ok = true;
+  std::string value;
+};
+
+// One asynchronous operation: how to make the request, and how the host answers it.
+struct TimedCase {
+  const char* method;
+  std::function<void(Seen&)> request;
+  std::function<void(int id, bool ok)> answer;
+  const char* failureValue;  // what the callback receives on failure
+  const char* successValue;  // ... and for the answer below
+};
+
+std::vector<TimedCase> timedCases() {
+  GKIosAndroid* f = GKIosAndroid::GetInstance();
+  GKAndroidCpp* b = GKAndroidCpp::toIns();
+  return {
+      {"QBAsyncOtherUserInfo",
+       [f](Seen& s) {
+         f->QBAsyncOtherUserInfo(5, [&s](bool ok, const OtherUserInfo& info) {
+           s = {s.runs + 1, ok, info.name};
+         });
+       },
+       [b](int id, bool ok) { b->QBAsyncOtherUserInfoCallback(id, ok, R"({"name":"Bo"})"); },
+       "QuillBox", "Bo"},
+      {"QBAsyncRankList",
+       [f](Seen& s) {
+         f->QBAsyncRankList([&s](bool ok, bool second, const RankInfo&) {
+           s = {s.runs + 1, ok, second ? "second" : "-"};
+         });
+       },
+       [b](int id, bool ok) { b->QBAsyncRankListCallback(id, ok, true, "{}"); }, "-", "second"},
+      {"QBAsyncSubmitScore",
+       [f](Seen& s) {
+         f->QBAsyncSubmitScore(9, [&s](bool ok, const SubmitScoreInfo& info, int extra) {
+           s = {s.runs + 1, ok, std::to_string(info.credit) + "/" + std::to_string(extra)};
+         });
+       },
+       [b](int id, bool ok) { b->QBAsyncSubmitScoreCallback(id, ok, R"({"credit":4})", 2); },
+       "0/0", "4/2"},
+      {"QBAsyncGetUserKV",
+       [f](Seen& s) {
+         f->QBAsyncGetUserKV("k", [&s](bool ok, const std::string& text) {
+           s = {s.runs + 1, ok, text};
+         });
+       },
+       [b](int id, bool ok) { b->QBAsyncGetUserKVCallback(id, ok, "v"); }, "", "v"},
+      {"QBSharePicture",
+       [f](Seen& s) {
+         f->QBSharePicture("wx", "/p.png", [&s](bool ok) { s = {s.runs + 1, ok, ""}; });
+       },
+       [b](int id, bool ok) { b->QBSharePictureCallback(id, ok); }, "", ""},
+      // A picture that never comes still names its address, as the host's failures do.
+      {"QBAsyncLoadURLImage",
+       [f](Seen& s) {
+         f->QBAsyncLoadURLImage("http://x/a.png", [&s](bool ok, const std::string& path,
+                                                       const std::string& address) {
+           s = {s.runs + 1, ok, path + "|" + address};
+         });
+       },
+       [b](int id, bool ok) {
+         b->QBAsyncLoadURLImageCallback(id, ok, "/tmp/a.gpj", "http://x/a.png");
+       },
+       "|http://x/a.png", "/tmp/a.gpj|http://x/a.png"},
+  };
+}
+
+class GKIosAndroidTimeoutTest : public GKIosAndroidTest {
+ protected:
+  static void advance(double seconds) { floe::Director::getInstance()->advance(seconds); }
+};
+
+TEST_F(GKIosAndroidTimeoutTest, AnUnansweredRequestFailsAfterItsTimeOutAndALateAnswerIsIgnored) {
+  for (const TimedCase& c : timedCases()) {
+    SCOPED_TRACE(c.method);
+    Seen seen;
+    const size_t waitingBefore = facade()->getPendingRequestCount();
+    c.request(seen);
+    const int id = FakeHost::instance().lastRequestId(c.method);
+    advance(kTimeout - 0.1);
+    EXPECT_EQ(seen.runs, 0) << "not before its time";
+    advance(0.2);
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_FALSE(seen.ok);
+    EXPECT_EQ(seen.value, c.failureValue) << "the failure answer's defaults";
+    EXPECT_EQ(facade()->getPendingRequestCount(), waitingBefore);
+    c.answer(id, true);
+    frame();
+    EXPECT_EQ(seen.runs, 1) << "the late answer is ignored";
+  }
+}
+
+TEST_F(GKIosAndroidTimeoutTest, AnAnswerInTimeLeavesNothingForTheTimeOut) {
+  for (const TimedCase& c : timedCases()) {
+    SCOPED_TRACE(c.method);
+    Seen seen;
+    c.request(seen);
+    advance(kTimeout - 1);
+    c.answer(FakeHost::instance().lastRequestId(c.method), true);
+    frame();
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_TRUE(seen.ok);
+    EXPECT_EQ(seen.value, c.successValue);
+    advance(2 * kTimeout);
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_TRUE(seen.ok);
+  }
+}
+
+// Requests made later time out later, each on its own deadline.
+TEST_F(GKIosAndroidTimeoutTest, EachRequestCountsItsOwnTime) {
+  Seen first, second;
+  facade()->QBAsyncGetUserKV("a", [&](bool ok, const std::string&) {
+    first = {first.runs + 1, ok, ""};
+  });
+  advance(10);
+  facade()->QBAsyncGetUserKV("b", [&](bool ok, const std::string&) {
+    second = {second.runs + 1, ok, ""};
+  });
+  advance(kTimeout - 10 + 0.1);
+  EXPECT_EQ(first.runs, 1);
+  EXPECT_EQ(second.runs, 0);
+  advance(10);
+  EXPECT_EQ(second.runs, 1);
+  EXPECT_FALSE(second.ok);
+}
+
+// Answers queued from host threads while the main thread reaches the deadline: each request's
+// callback runs exactly once, by its answer or by its time-out, never both.
+TEST_F(GKIosAndroidTimeoutTest, ATimeOutAndARacingAnswerNeverBothRunTheCallback) {
+  constexpr int kRequests = 200;
+  constexpr int kThreads = 4;
+  std::vector<int> runs(kRequests, 0);
+  for (int i = 0; i < kRequests; ++i) {
+    facade()->QBAsyncGetRemoteTime([&runs, i](bool, const RemoteTime&) { ++runs[i]; });
+  }
+  const auto ids = FakeHost::instance().requestIds("QBAsyncGetRemoteTime");
+  ASSERT_GE(ids.size(), static_cast<size_t>(kRequests));
+  const std::vector<int> mine(ids.end() - kRequests, ids.end());
+  advance(kTimeout - 1.0 / 60);  // the next frame reaches the deadline
+  std::atomic<bool> go{false};
+  std::atomic<int> sent{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      for (int i = t; i < kRequests; i += kThreads) {
+        bridge()->QBAsyncGetRemoteTimeCallback(mine[i], true, R"({"ts":1})");
+        sent.fetch_add(1);
+      }
+    });
+  }
+  go.store(true);
+  // Some answers are queued before the deadline's frame, the others race with it.
+  while (sent.load() < kRequests / 2) std::this_thread::yield();
+  for (int f = 0; f < 4; ++f) frame();
+  for (auto& t : threads) t.join();
+  frame();
+  for (int i = 0; i < kRequests; ++i) EXPECT_EQ(runs[i], 1) << "request " << i;
+}
+
 // --- Notifications ---------------------------------------------------------------------------
 
 TEST_LABELS(GKIosAndroidEventTest, threading);

@@ -12,6 +12,7 @@
 
 #include "SocialFixture.h"
 #include "bridge/GKAndroidCpp.h"
+#include "bridge/GKIosAndroid.h"
 #include "bridge/GKRefValue.h"
 #include "floe/base/Value.h"
 #include "floe/core/Scene.h"
@@ -133,6 +134,25 @@ TEST_F(GKMailLayerTest, OpensWithTheNoDataLabelAndAsksForRecordsAndSuggestionsEa
   EXPECT_FALSE(mail_->getRefreshList().isLoading());
   EXPECT_EQ(mail_->getRefreshList().getTip()->getString(), text("Ranking_UpdateFail"));
   EXPECT_EQ(mail_->getChildByTag(GKMailLayer::kHelpTag), nullptr);
+}
+
+// Neither the records nor the suggestions ever come: after the time-out both overlays are gone
+// and the list failed as on failure answers; late answers are ignored. The suggestions answered
+// in time stay.
+TEST_F(GKMailLayerTest, UnansweredRequestsFailAfterTheTimeOutAndLateAnswersAreIgnored) {
+  auto* helper = GKGameHelper::GetInstance();
+  open();
+  answerTargets(targets(2));
+  floe::Director::getInstance()->advance(GKIosAndroid::kRequestTimeoutSeconds - 0.5);
+  EXPECT_EQ(helper->getWaitCount(mail_), 1) << "the records are still awaited";
+  floe::Director::getInstance()->advance(1);
+  EXPECT_EQ(helper->getWaitCount(mail_), 0);
+  EXPECT_FALSE(mail_->getRefreshList().isLoading());
+  EXPECT_EQ(mail_->getRefreshList().getTip()->getString(), text("Ranking_UpdateFail"));
+  answerRecords(json({{1, false, 1, 0}}));
+  EXPECT_TRUE(mail_->getRows().empty()) << "the late records make no rows";
+  EXPECT_EQ(helper->getWaitCount(mail_), 0);
+  EXPECT_EQ(requests("QBAsyncGetRecommendedTargets"), 1u);
 }
 
 TEST_F(GKMailLayerTest, TheRulesOpenByThemselvesOnlyTheFirstTime) {

@@ -9,6 +9,7 @@
 
 #include "SocialFixture.h"
 #include "bridge/GKAndroidCpp.h"
+#include "bridge/GKIosAndroid.h"
 #include "bridge/GKRefValue.h"
 #include "floe/armature/ArmatureDataManager.h"
 #include "floe/base/Value.h"
@@ -212,6 +213,33 @@ TEST_F(GKRankingLayerTest, AFailedRequestKeepsTheRowsAndLetsAPullRetry) {
   advance(2);
   layer_->freshRankingData();
   EXPECT_EQ(requests("QBAsyncTakeAwardsAndGetRankingList"), 3u);
+}
+
+// A ranking the platform never sends fails after the time-out as a failure answer would: the
+// wait overlay goes, the list says the update failed; the real answer coming later is ignored.
+// Answered in time, the time-out changes nothing.
+TEST_F(GKRankingLayerTest, AnUnansweredRankingFailsAfterTheTimeOutAndALateAnswerIsIgnored) {
+  auto* helper = GKGameHelper::GetInstance();
+  open();
+  floe::Director::getInstance()->advance(GKIosAndroid::kRequestTimeoutSeconds - 0.5);
+  EXPECT_EQ(helper->getWaitCount(layer_), 1) << "still waiting";
+  floe::Director::getInstance()->advance(1);
+  EXPECT_EQ(helper->getWaitCount(layer_), 0);
+  EXPECT_EQ(list().getTip()->getString(), text("Ranking_UpdateFail"));
+  EXPECT_FALSE(list().isLoading());
+  respond(answer(ranking(5)));
+  EXPECT_EQ(layer_->getRowCells().size(), 30u) << "the late answer changes no rows";
+  EXPECT_NE(row(0)->getUserInfo()->getNickname(), "Player 1");
+  EXPECT_EQ(helper->getWaitCount(layer_), 0);
+
+  advance(2);
+  layer_->freshRankingData();
+  floe::Director::getInstance()->advance(10);
+  respond(answer(ranking(5, 0, 0, false)));
+  floe::Director::getInstance()->advance(2 * GKIosAndroid::kRequestTimeoutSeconds);
+  EXPECT_EQ(helper->getWaitCount(layer_), 0);
+  EXPECT_EQ(layer_->getRowCells().size(), 5u);
+  EXPECT_NE(list().getTip()->getString(), text("Ranking_UpdateFail"));
 }
 
 TEST_F(GKRankingLayerTest, ThePlayersRowOffersNoChallengeAndCountsDownToTheNextAward) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ChallengeFixture.h"
+#include "bridge/GKIosAndroid.h"
 #include "bridge/GKRefValue.h"
 #include "floe/base/Value.h"
 #include "floe/nodes/LayerColor.h"
@@ -193,6 +194,35 @@ TEST_F(GKVSLayerTest, AFailedRequestLeavesTheScreenOpenForAnotherTry) {
   answerInvite(true);
   answerSubmit(false);
   EXPECT_FALSE(waiting(vs_));
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(eventCount(Event_FreshMailData), 0);
+}
+
+// An invitation, then a score upload, that the platform never answers: after each time-out the
+// overlay goes and the screen stays open for another try, as on failure answers; the late
+// answers are ignored (no upload after a timed-out invitation, no closing after a timed-out
+// upload).
+TEST_F(GKVSLayerTest, UnansweredRequestsFailAfterTheTimeOutAndLateAnswersAreIgnored) {
+  listen(Event_FreshMailData);
+  ASSERT_NO_FATAL_FAILURE(open());
+  press("Publish");
+  floe::Director::getInstance()->advance(GKIosAndroid::kRequestTimeoutSeconds - 0.5);
+  EXPECT_TRUE(waiting(vs_));
+  floe::Director::getInstance()->advance(1);
+  EXPECT_FALSE(waiting(vs_));
+  EXPECT_TRUE(shown());
+  answerInvite(true);
+  EXPECT_EQ(host().callCount("QBAsyncSubmitScore"), 0u);
+  EXPECT_FALSE(waiting(vs_));
+
+  press("Publish");
+  answerInvite(true);
+  ASSERT_EQ(host().callCount("QBAsyncSubmitScore"), 1u);
+  EXPECT_TRUE(waiting(vs_));
+  floe::Director::getInstance()->advance(GKIosAndroid::kRequestTimeoutSeconds + 0.5);
+  EXPECT_FALSE(waiting(vs_));
+  EXPECT_TRUE(shown());
+  answerSubmit(true);
   EXPECT_TRUE(shown());
   EXPECT_EQ(eventCount(Event_FreshMailData), 0);
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "audio/GKSoundHelper.h"
 #include "floe/audio/AudioEngine.h"
 #include "floe/base/Random.h"
 #include "floe/core/Director.h"
@@ -44,22 +43,12 @@ class GameLayerPlay : public shell_test::ShellFixture {
     ShellFixture::SetUp();
     useGeneratedAssets();
     floe::AudioEngine::setBackendKind(floe::AudioBackendKind::Silent);
-    GKSoundHelper::GetInstance()->setMusicOn(true);
     shell_test::setLanguage("en");
     floe::Director::getInstance()->setFrameSize(640, 1136);
     GKGameHelper* helper = GKGameHelper::GetInstance();
     helper->initData();
     ASSERT_TRUE(floe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
         helper->rResoucePlistName("GameScene/GameSceneImage")));
-    GKGlobal* global = GKGlobal::GetInstance();
-    global->setCurrentScore(0);
-    global->setIsGameOver(false);
-    global->setIsRecovery(false);
-    global->setIsInDash(false);
-    global->setIsGuideTime(false);
-    global->setUsedRelive(false);
-    global->setRankData({});
-    global->setMyUserID(0);
     floe::randomSeed(20240611);
   }
   void TearDown() override {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "audio/GKSoundHelper.h"
 #include "floe/audio/AudioEngine.h"
 #include "floe/core/Director.h"
 #include "floe/core/Layer.h"
@@ -17,7 +16,6 @@
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/render/SpriteFrameCache.h"
 #include "shell/GKGameHelper.h"
-#include "shell/GKGlobal.h"
 
 namespace screen_test {
 
@@ -27,12 +25,6 @@ class ScreenFixture : public shell_test::ShellFixture {
     ShellFixture::SetUp();
     useGeneratedAssets();
     floe::AudioEngine::setBackendKind(floe::AudioBackendKind::Silent);
-    GKSoundHelper::GetInstance()->setMusicOn(true);
-    GKGlobal* global = GKGlobal::GetInstance();
-    global->setUsedRelive(false);
-    global->setIsGameOver(false);
-    global->setIsGuideTime(false);
-    global->setCurrentScore(0);
   }
   void TearDown() override {
     for (const std::string& name : listened_) dispatcher()->removeCustomEventListeners(name);

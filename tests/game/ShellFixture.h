@@ -1,6 +1,6 @@
 #pragma once
 // A clean world for one shell test: a fresh store file, a temporary asset root and writable
-// folder, a reset host, and nothing left running in the Director.
+// folder, the game's global state and the host reset, and nothing left running in the Director.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,7 +19,7 @@ namespace shell_test {
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetHost();
+    resetGameState();
     setWritablePath(dir_.path());
     floe::FileUtils::getInstance()->setAssetRoot(assets_.path());
     floe::FileUtils::getInstance()->setWritablePath(dir_.path());

@@ -110,12 +110,20 @@ std::string outPath(const std::string& name) {
 
 class GpuParityTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // One window for the whole suite: SDL's video is started once, as in a real run.
+  static void SetUpTestSuite() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     floe::SdlRenderer::WindowOptions options;
     options.hidden = true;
     options.vsync = false;
-    window_ = floe::SdlRenderer::createWindow("floe GPU parity", kWidth, kHeight, options);
+    window_ = floe::SdlRenderer::createWindow("floe GPU parity", kWidth, kHeight, options).release();
+  }
+  static void TearDownTestSuite() {
+    floe::Director::getInstance()->setRenderer(nullptr);
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
     ASSERT_NE(window_, nullptr) << "no OpenGL ES 2 window: " << SDL_GetError();
     SDL_RendererInfo info{};
     ASSERT_EQ(SDL_GetRendererInfo(window_->getSDLRenderer(), &info), 0);
@@ -128,7 +136,6 @@ class GpuParityTest : public ::testing::Test {
   void TearDown() override {
     floe::Director::getInstance()->setRenderer(nullptr);
     floe::TextureCache::getInstance()->removeAllTextures();
-    window_.reset();
     floe::FileUtils::getInstance()->setAssetRoot("");
   }
 
@@ -142,9 +149,9 @@ class GpuParityTest : public ::testing::Test {
     ASSERT_NE(soft, nullptr);
 
     floe::Director* d = floe::Director::getInstance();
-    d->setRenderer(window_.get());
+    d->setRenderer(window_);
     window_->beginFrame(Color4B(0, 0, 0, 255));
-    scene->visit(window_.get(), floe::AffineTransform::identity());
+    scene->visit(window_, floe::AffineTransform::identity());
     floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented
     window_->endFrame();
     d->setRenderer(hd.renderer());
@@ -173,8 +180,10 @@ class GpuParityTest : public ::testing::Test {
     gpu->release();
   }
 
-  std::unique_ptr<floe::SdlRenderer> window_;
+  static floe::SdlRenderer* window_;
 };
+
+floe::SdlRenderer* GpuParityTest::window_ = nullptr;
 
 const Color4B kQuarters[4] = {Color4B(230, 40, 40, 255), Color4B(40, 200, 60, 255),
                               Color4B(40, 70, 230, 255), Color4B(240, 220, 30, 255)};

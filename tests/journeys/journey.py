@@ -8,8 +8,11 @@ in this folder for both formats.
     journey.py --launch 'java|-Xrs|-cp|...|DesktopMain|--library|...' --language zh-CN \
                --latency 200 --out DIR NAME.script
 
-The launcher's words are joined by "|" (as CMake hands them over). Exit status 0 when every
-expectation holds; 1 with the reasons otherwise.
+The launcher's words are joined by "|" (as CMake hands them over). The platform's answers are
+timed on the engine's virtual clock unless --real-time is given. With --repeat N the journey is
+played N times at once (beside --load busy processes) and every dump, screenshot and call log
+must come out byte for byte the same. Exit status 0 when every expectation holds; 1 with the
+reasons otherwise.
 """
 import argparse
 import glob
@@ -20,6 +23,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_SEED = 7
@@ -401,8 +405,9 @@ def without_online_params(launch):
     return [w for w in launch if not w.startswith("TUMBLO_ONLINE_PARAMS=")]
 
 
-def run_plan(plan, launch, language, latency, out_dir, timeout):
-    """Runs the launcher once per part of the plan, all on one data folder."""
+def run_plan(plan, launch, language, latency, out_dir, timeout, real_time=False):
+    """Runs the launcher once per part of the plan, all on one data folder. Without `real_time`
+    the script's clock is virtual and the platform answers on it, so waits cost no real time."""
     data = os.path.join(out_dir, "data")
     launch = without_online_params(launch)
     env = {k: v for k, v in os.environ.items() if k != "TUMBLO_ONLINE_PARAMS"}
@@ -410,9 +415,9 @@ def run_plan(plan, launch, language, latency, out_dir, timeout):
         script = os.path.join(out_dir, f"run{index}.txt")
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(lines + ["quit"]) + "\n")
-        command = launch + ["--data", data, "--headless", "--real-time", "--script", script,
-                            "--latency", str(latency), "--seed", str(plan.seed),
-                            "--language", language] + plan.options + plan.run_options[index - 1]
+        command = launch + ["--data", data, "--headless"] + (["--real-time"] if real_time else []) + [
+            "--script", script, "--latency", str(latency), "--seed", str(plan.seed),
+            "--language", language] + plan.options + plan.run_options[index - 1]
         log_path = os.path.join(out_dir, f"run{index}.log")
         with open(log_path, "w", encoding="utf-8") as log:
             try:
@@ -431,6 +436,72 @@ def run_plan(plan, launch, language, latency, out_dir, timeout):
                                "\n".join("    " + t for t in tail))
 
 
+# --- Repeats --------------------------------------------------------------------------------
+
+# What a run leaves that must not depend on the machine: the dumps and screenshots the script
+# wrote, the call logs, what the platform was given to share.
+COMPARED = re.compile(r"^([^/]*\.(json|png)|calls\d+\.log|data/shared/.*)$")
+
+
+def compared_files(copy_dir):
+    """The run's files to compare, relative to its folder, with their bytes (the folder's own
+    path, which a call log may name, made neutral)."""
+    files = {}
+    for root, _, names in os.walk(copy_dir):
+        for n in names:
+            path = os.path.join(root, n)
+            rel = os.path.relpath(path, copy_dir)
+            if not COMPARED.match(rel.replace(os.sep, "/")):
+                continue
+            with open(path, "rb") as f:
+                files[rel] = f.read().replace(copy_dir.encode(), b"<run>")
+    return files
+
+
+def busy_loops(count):
+    """Processes that keep a core each busy, as a loaded machine would."""
+    return [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
+
+
+def run_copies(plan, launch, language, latency, out_dir, timeout, real_time, copies, load):
+    """Plays the plan `copies` times at once, in out_dir/copyK; returns the folders. Raises
+    JourneyError when a run fails or the runs' files differ."""
+    dirs = [os.path.join(out_dir, f"copy{k}") for k in range(1, copies + 1)]
+    errors = [None] * copies
+
+    def play(k):
+        try:
+            os.makedirs(dirs[k])
+            run_plan(plan, launch, language, latency, dirs[k], timeout, real_time)
+        except JourneyError as e:
+            errors[k] = e
+
+    burners = busy_loops(load)
+    try:
+        threads = [threading.Thread(target=play, args=(k,)) for k in range(copies)]
+        for th in threads:
+            th.start()
+        for th in threads:
+            th.join()
+    finally:
+        for b in burners:
+            b.kill()
+            b.wait()
+    for k, e in enumerate(errors):
+        if e:
+            raise JourneyError(f"copy {k + 1}: {e}")
+    first = compared_files(dirs[0])
+    if not first:
+        raise JourneyError("the runs left nothing to compare")
+    for k in range(1, copies):
+        other = compared_files(dirs[k])
+        differ = sorted(n for n in set(first) | set(other) if first.get(n) != other.get(n))
+        if differ:
+            raise JourneyError(f"copy {k + 1} differs from copy 1 in {len(differ)} file(s): "
+                               + ", ".join(differ[:10]))
+    return dirs
+
+
 def build_plan(script_path, language, latency, base=None):
     tags = variant_tags(language, latency)
     places = {}
@@ -447,6 +518,11 @@ def main(argv):
     parser.add_argument("--latency", type=int, required=True)
     parser.add_argument("--out", required=True, help="scratch folder (emptied first)")
     parser.add_argument("--timeout", type=int, default=240, help="seconds per launcher run")
+    parser.add_argument("--real-time", action="store_true",
+                        help="script time no faster than real time; the platform answers on its own thread")
+    parser.add_argument("--repeat", type=int, default=1,
+                        help="play it this many times at once; every run's files must be the same")
+    parser.add_argument("--load", type=int, default=0, help="busy processes beside the repeated runs")
     parser.add_argument("script")
     args = parser.parse_args(argv)
 
@@ -459,9 +535,14 @@ def main(argv):
     name = os.path.splitext(os.path.basename(script))[0]
     try:
         plan, tags = build_plan(script, args.language, args.latency)
-        run_plan(plan, launch, args.language, args.latency, out_dir, args.timeout)
+        checked_dir = out_dir
+        if args.repeat > 1:
+            checked_dir = run_copies(plan, launch, args.language, args.latency, out_dir, args.timeout,
+                                     args.real_time, args.repeat, args.load)[0]
+        else:
+            run_plan(plan, launch, args.language, args.latency, out_dir, args.timeout, args.real_time)
         failures = []
-        checked = check_expectations(expect, tags, out_dir, failures)
+        checked = check_expectations(expect, tags, checked_dir, failures)
     except JourneyError as e:
         print(f"journey {name} ({args.language}, {args.latency} ms): {e}", file=sys.stderr)
         return 1
@@ -474,7 +555,8 @@ def main(argv):
     if checked == 0:
         print(f"journey {name}: {expect} holds no expectation for this variant", file=sys.stderr)
         return 1
-    print(f"journey {name} ({args.language}, {args.latency} ms): {checked} expectations hold")
+    same = f", {args.repeat} runs byte for byte the same" if args.repeat > 1 else ""
+    print(f"journey {name} ({args.language}, {args.latency} ms): {checked} expectations hold{same}")
     return 0
 
 

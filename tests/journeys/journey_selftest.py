@@ -131,6 +131,25 @@ def main():
             failures, _ = expect(folder, line + "\n")
             check(len(failures) == 1, f"'{line}' should fail once: {failures}")
 
+    # Repeated runs: the files compared, and the run's own folder made neutral.
+    with tempfile.TemporaryDirectory() as folder:
+        for k in (1, 2):
+            copy = os.path.join(folder, f"copy{k}")
+            os.makedirs(os.path.join(copy, "data", "shared"))
+            os.makedirs(os.path.join(copy, "data", "game"))
+            write(os.path.join(copy, "menu.json"), '{"name": "Menu"}')
+            write(os.path.join(copy, "calls1.log"), f'QBSharePicture 3 "{copy}/shot.png"\n')
+            write(os.path.join(copy, "run1.log"), f"[host] run {k} took {k} s\n")
+            write(os.path.join(copy, "data", "game", "UserDefault.xml"), f"<t>{k}</t>")
+            write(os.path.join(copy, "data", "shared", "share-0001.json"), "{}")
+        one = journey.compared_files(os.path.join(folder, "copy1"))
+        check(sorted(one) == ["calls1.log", "data/shared/share-0001.json", "menu.json"],
+              f"compared: dumps, call logs, shares, not launcher logs or the game's files: {sorted(one)}")
+        check(one == journey.compared_files(os.path.join(folder, "copy2")),
+              "the same run in another folder compares equal")
+        write(os.path.join(folder, "copy2", "menu.json"), '{"name": "Wait"}')
+        check(one != journey.compared_files(os.path.join(folder, "copy2")), "a changed dump differs")
+
     if FAILED:
         print("journey runner self-test failed:\n" + "\n".join(FAILED), file=sys.stderr)
         return 1

@@ -8,6 +8,15 @@ package floe;
 public final class Engine {
     private Engine() {}
 
+    /** Hears the engine's virtual clock; see {@link #setVirtualClockListener}. */
+    @FunctionalInterface
+    public interface VirtualClockListener {
+        /** The clock has reached `millis` since the run began; the next frame is about to run. */
+        void reached(long millis);
+    }
+
+    private static volatile VirtualClockListener listener;
+
     /**
      * Runs the application loop until it ends.
      *
@@ -17,4 +26,26 @@ public final class Engine {
      * @return 0 when the run ended normally, 1 when it failed, 2 for a bad option or script
      */
     public static native int runLoop(String[] args);
+
+    /**
+     * In a headless run on the virtual clock (no --real-time), `l` is called on the loop's thread
+     * each time the clock reaches a frame's moment, before that frame: what a host does from
+     * there (an answer handed to the game) lands in that frame, whatever the machine's speed.
+     * Window and --real-time runs never call it. Null removes it.
+     */
+    public static void setVirtualClockListener(VirtualClockListener l) {
+        listener = l;
+    }
+
+    /** Called by the native loop (EngineJni); the seconds since the run began. */
+    private static void virtualTimeReached(double seconds) {
+        VirtualClockListener l = listener;
+        if (l == null) return;
+        try {
+            l.reached(Math.round(seconds * 1000.0));
+        } catch (RuntimeException e) {
+            // The loop goes on; the host's fault is its own to report.
+            System.err.println("floe: the virtual clock listener failed: " + e);
+        }
+    }
 }

@@ -24,95 +24,6 @@ using floe::JniMethodInfo;
 
 constexpr char kHostClass[] = "com/quillbox/Tumblo/AppActivity";
 
-// Every instance method of the activity that the game calls: X(Java name, C++ type). The JNI
-// signature is derived from the type, so a call cannot pass arguments other than those of the
-// signature it looks up.
-using Text = const std::string&;
-#define TUMBLO_HOST_METHODS(X)                              \
-  X(QBVersionSting, std::string())                          \
-  X(QBOnGameLoaded, void())                                 \
-  X(QBShowUserCenter, void())                               \
-  X(QBHideUserCenter, void())                               \
-  X(QBIsGuestLoggin, bool())                                \
-  X(QBIsAccountLoggin, bool())                              \
-  X(QBLogout, void())                                       \
-  X(QBShowLoginLayer, void())                               \
-  X(QBHideLoginLayer, void())                               \
-  X(QBShowRegisterLayer, void())                            \
-  X(QBHideRegisterLayer, void())                            \
-  X(QBShowRankList, void())                                 \
-  X(QBHideRankList, void())                                 \
-  X(QBShowChallengeBox, void())                             \
-  X(QBHideChallengeBox, void())                             \
-  X(QBGetMyUserDetailInfo, std::string())                   \
-  X(QBAsyncOtherUserInfo, void(int, int))                   \
-  X(QBGetCurrentCredit, int())                              \
-  X(QBAsyncConsumeCredit, void(int, int, Text))             \
-  X(QBAsyncSetUserKV, void(int, Text, Text))                \
-  X(QBAsyncGetUserKV, void(int, Text))                      \
-  X(QBAsyncIsUsedFreeRevive, void(int))                     \
-  X(QBAsyncMarkFreeReviveUsed, void(int))                   \
-  X(QBAsyncRefreshUserBrief, void(int))                     \
-  X(QBIsRankingOpened, bool())                              \
-  X(QBAsyncRankList, void(int))                             \
-  X(QBHasUnclaimeRankingReward, bool())                     \
-  X(QBAsyncDrawRankReward, void(int))                       \
-  X(QBAsyncGetRankingAward, void(int, int))                 \
-  X(QBAsyncGetRankingBetterAward, void(int, int))           \
-  X(QBAsyncTakeAwardsAndGetRankingList, void(int))          \
-  X(QBAsyncGetChallengeRecordList, void(int))               \
-  X(QBAsyncIntiveChallenge, void(int, int, Text, int))      \
-  X(QBAsyncAcceptChallenge, void(int, int))                 \
-  X(QBAsyncSubmitScore, void(int, int))                     \
-  X(QBGetUserBattleStatus, int())                           \
-  X(QBAsyncGetChallengeRecord, void(int, int))              \
-  X(QBAsyncGetRecommendedTargets, void(int))                \
-  X(QBShowLBSLayer, void(int))                              \
-  X(QBHideLBSLayer, void())                                 \
-  X(QBShareToSocial, void(int, Text, Text, Text))           \
-  X(QBShareToOneSocial, void(int, Text, Text, Text, Text))  \
-  X(QBSharePicture, void(int, Text, Text))                  \
-  X(QBIsSocialAppInstall, bool(Text))                       \
-  X(QBGetAppURL, std::string())                             \
-  X(QBIsDevicePushOpened, bool())                           \
-  X(QBSetDevicePushOnOff, void(bool))                       \
-  X(QBCleanAllPush, void())                                 \
-  X(QBDelayPush, void(Text, Text, Text))                    \
-  X(QBRepeatedPush, void(Text, Text, int, int, bool, Text)) \
-  X(QBCancelPush, void(Text))                               \
-  X(QBAsyncGetRecommendGameList, void(int, int))            \
-  X(QBShowRecommendGame, void())                            \
-  X(QBAsyncGetAD, void(int, Text))                          \
-  X(QBShowAD, void(Text))                                   \
-  X(QBTriggerBattleStart, void())                           \
-  X(QBTriggerScoreChange, void(int, int))                   \
-  X(QBGetDeviceID, std::string())                           \
-  X(QBGetLanguage, std::string())                           \
-  X(QBAsyncGetRemoteTime, void(int))                        \
-  X(QBGetTimeZone, int())                                   \
-  X(QBAsyncLoadURLImage, void(int, Text))                   \
-  X(QBGotoGame, void(int))                                  \
-  X(QBGetWriteFilePath, std::string())                      \
-  X(EvaluationGame, void())                                 \
-  X(showMsgToast, void(Text))                               \
-  X(ADSInitYumiBanner, void())                              \
-  X(ADSShowYumiBanner, void())                              \
-  X(ADSShowYumiBannerOnTop, void())                         \
-  X(ADSHideYumiBanner, void())                              \
-  X(ADSInitYumiInterstitial, void())                        \
-  X(ADSShowYumiInterstitial, void())                        \
-  X(ADSIsYumiInterstitialLoaded, bool())                    \
-  X(ADSInitAdmobBanner, void())                             \
-  X(ADSAdmobShowBanner, void())                             \
-  X(admobShowBannerADOnTop, void())                         \
-  X(ADSAdmobHideBanner, void())                             \
-  X(ADSInitAdmobInterstitial, void())                       \
-  X(ADSIsAdmobInterstitialReady, bool())                    \
-  X(ADSAdmobShowInterstitial, void())                       \
-  X(ADSInitVungle, void())                                  \
-  X(ADSIsVunleVedioReady, bool())                           \
-  X(ADSVunglePlayVedio, void())
-
 // The getter's Java return type.
 struct JavaObject {};
 
@@ -175,24 +86,19 @@ constexpr const char* signatureOf() {
   return JniSignature<F>::value.data();
 }
 
-// One tag per host method, carrying its name and type.
-namespace method {
-#define TUMBLO_HOST_METHOD_TAG(method, type) \
-  struct method {                            \
-    static constexpr char name[] = #method;  \
-    using Type = type;                       \
-  };
-TUMBLO_HOST_METHODS(TUMBLO_HOST_METHOD_TAG)
-#undef TUMBLO_HOST_METHOD_TAG
-}  // namespace method
-
 constexpr JniHostMethodRow kGetInstance{"getIntance", signatureOf<JavaObject()>(), true};
 
+// The getter, then every method of the host interface table, with the signature of its
+// Jni* function's C++ type: a call cannot pass arguments other than those it looks up.
 constexpr JniHostMethodRow kHostMethods[] = {
     kGetInstance,
-#define TUMBLO_HOST_METHOD_ROW(method, type) {#method, signatureOf<type>(), false},
-    TUMBLO_HOST_METHODS(TUMBLO_HOST_METHOD_ROW)
+#define TUMBLO_HOST_METHOD_ROW(forwarder, jni, java, result, params, args) \
+  {#java, signatureOf<decltype(jni)>(), false},
+#define TUMBLO_AD_METHOD_ROW(jni, java, result, params, args) \
+  {#java, signatureOf<decltype(jni)>(), false},
+    TUMBLO_HOST_CALLS(TUMBLO_HOST_METHOD_ROW) TUMBLO_AD_CALLS(TUMBLO_AD_METHOD_ROW)
 #undef TUMBLO_HOST_METHOD_ROW
+#undef TUMBLO_AD_METHOD_ROW
 };
 
 // The activity and one of its methods, for one call.
@@ -311,21 +217,21 @@ R callHost(const char* name, const char* signature, const A&... args) {
   }
 }
 
+// One call of the Java method `name`, with the parameters of the C++ function type F (the
+// arguments are converted to them).
 template <typename F>
-struct Caller;
+class HostCall;
 template <typename R, typename... P>
-struct Caller<R(P...)> {
-  static R run(const char* name, const char* signature, P... args) {
-    return callHost<R>(name, signature, args...);
+class HostCall<R(P...)> {
+ public:
+  explicit HostCall(const char* name) : name_(name) {}
+  R operator()(P... args) const {
+    return callHost<R>(name_, signatureOf<R(P...)>(), args...);
   }
-};
 
-// The arguments are converted to the method's declared parameter types.
-template <typename Method, typename... A>
-auto call(A&&... args) {
-  using Type = typename Method::Type;
-  return Caller<Type>::run(Method::name, signatureOf<Type>(), std::forward<A>(args)...);
-}
+ private:
+  const char* name_;
+};
 
 }  // namespace
 
@@ -334,124 +240,11 @@ const JniHostMethodRow* jniHostMethodTable(std::size_t& count) {
   return kHostMethods;
 }
 
-std::string JniQBVersionSting() { return call<method::QBVersionSting>(); }
-void JniQBOnGameLoaded() { call<method::QBOnGameLoaded>(); }
-void JniQBShowUserCenter() { call<method::QBShowUserCenter>(); }
-void JniQBHideUserCenter() { call<method::QBHideUserCenter>(); }
-bool JniQBIsGuestLoggin() { return call<method::QBIsGuestLoggin>(); }
-bool JniQBIsAccountLoggin() { return call<method::QBIsAccountLoggin>(); }
-void JniQBLogOut() { call<method::QBLogout>(); }
-void JniQBShowLoginLayer() { call<method::QBShowLoginLayer>(); }
-void JniQBHideLoginLayer() { call<method::QBHideLoginLayer>(); }
-void JniQBShowRegisterLayer() { call<method::QBShowRegisterLayer>(); }
-void JniQBHideRegisterLayer() { call<method::QBHideRegisterLayer>(); }
-void JniQBShowRankList() { call<method::QBShowRankList>(); }
-void JniQBHideRankList() { call<method::QBHideRankList>(); }
-void JniQBShowChallengeBox() { call<method::QBShowChallengeBox>(); }
-void JniQBHideChallengeBox() { call<method::QBHideChallengeBox>(); }
-std::string JniQBGetMyUserDetailInfo() { return call<method::QBGetMyUserDetailInfo>(); }
-void JniQBAsyncOtherUserInfo(int id, int uid) { call<method::QBAsyncOtherUserInfo>(id, uid); }
-int JniQBGetCurrentCredit() { return call<method::QBGetCurrentCredit>(); }
-void JniQBAsyncConsumeCredit(int id, int amount, const std::string& reason) {
-  call<method::QBAsyncConsumeCredit>(id, amount, reason);
-}
-void JniQBAsyncSetUserKV(int id, const std::string& key, const std::string& value) {
-  call<method::QBAsyncSetUserKV>(id, key, value);
-}
-void JniQBAsyncGetUserKV(int id, const std::string& key) {
-  call<method::QBAsyncGetUserKV>(id, key);
-}
-void JniQBAsyncIsUsedFreeRevive(int id) { call<method::QBAsyncIsUsedFreeRevive>(id); }
-void JniQBAsyncMarkFreeReviveUsed(int id) { call<method::QBAsyncMarkFreeReviveUsed>(id); }
-void JniQBAsyncRefreshUserBrief(int id) { call<method::QBAsyncRefreshUserBrief>(id); }
-bool JniQBIsRankingOpened() { return call<method::QBIsRankingOpened>(); }
-void JniQBAsyncRankList(int id) { call<method::QBAsyncRankList>(id); }
-bool JniQBHasUnclaimeRankingReward() { return call<method::QBHasUnclaimeRankingReward>(); }
-void JniQBAsyncDrawRankReward(int id) { call<method::QBAsyncDrawRankReward>(id); }
-void JniQBQBAsyncGetRankingAward(int id, int rank) {
-  call<method::QBAsyncGetRankingAward>(id, rank);
-}
-void JniQBQBAsyncGetRankingBetterAward(int id, int rank) {
-  call<method::QBAsyncGetRankingBetterAward>(id, rank);
-}
-void JniQBAsyncTakeAwardsAndGetRankingList(int id) {
-  call<method::QBAsyncTakeAwardsAndGetRankingList>(id);
-}
-void JniQBAsyncGetChallengeRecordList(int id) { call<method::QBAsyncGetChallengeRecordList>(id); }
-void JniQBAsyncIntiveChallenge(int id, int targetUid, const std::string& manifesto, int stake) {
-  call<method::QBAsyncIntiveChallenge>(id, targetUid, manifesto, stake);
-}
-void JniQBAsyncAcceptChallenge(int id, int challengeId) {
-  call<method::QBAsyncAcceptChallenge>(id, challengeId);
-}
-void JniQBAsyncSubmitScore(int id, int score) { call<method::QBAsyncSubmitScore>(id, score); }
-int JniQBGetUserBattleStatus() { return call<method::QBGetUserBattleStatus>(); }
-void JniQBAsyncGetChallengeRecord(int id, int challengeId) {
-  call<method::QBAsyncGetChallengeRecord>(id, challengeId);
-}
-void JniQBAsyncGetRecommendedTargets(int id) { call<method::QBAsyncGetRecommendedTargets>(id); }
-void JniQBShowLBSLayer(int mode) { call<method::QBShowLBSLayer>(mode); }
-void JniQBHideLBSLayer() { call<method::QBHideLBSLayer>(); }
-void JniQBShareToSocial(int id, const std::string& a, const std::string& b, const std::string& c) {
-  call<method::QBShareToSocial>(id, a, b, c);
-}
-void JniQBShareToOneSocial(int id, const std::string& a, const std::string& b, const std::string& c,
-                           const std::string& d) {
-  call<method::QBShareToOneSocial>(id, a, b, c, d);
-}
-void JniQBSharePicture(int id, const std::string& channel, const std::string& picturePath) {
-  call<method::QBSharePicture>(id, channel, picturePath);
-}
-bool JniQBIsSocialAppInstall(const std::string& app) {
-  return call<method::QBIsSocialAppInstall>(app);
-}
-std::string JniQBGetAppURL() { return call<method::QBGetAppURL>(); }
-bool JniQBIsDevicePushOpened() { return call<method::QBIsDevicePushOpened>(); }
-void JniQBSetDevicePushOnOff(bool on) { call<method::QBSetDevicePushOnOff>(on); }
-void JniQBCleanAllPush() { call<method::QBCleanAllPush>(); }
-void JniQBDelayPush(const std::string& a, const std::string& b, const std::string& c) {
-  call<method::QBDelayPush>(a, b, c);
-}
-void JniQBRepeatedPush(const std::string& key, const std::string& text, int value, int day,
-                       bool flag, const std::string& time) {
-  call<method::QBRepeatedPush>(key, text, value, day, flag, time);
-}
-void JniQBCancelPush(const std::string& key) { call<method::QBCancelPush>(key); }
-void JniQBAsyncGetRecommendGameList(int id, int value) {
-  call<method::QBAsyncGetRecommendGameList>(id, value);
-}
-void JniQBShowRecommendGame() { call<method::QBShowRecommendGame>(); }
-void JniQBAsyncGetAD(int id, const std::string& slot) { call<method::QBAsyncGetAD>(id, slot); }
-void JniQBShowAD(const std::string& text) { call<method::QBShowAD>(text); }
-void JniQBTriggerBattleStart() { call<method::QBTriggerBattleStart>(); }
-void JniQBTriggerScoreChange(int totalScore, int pointsAdded) {
-  call<method::QBTriggerScoreChange>(totalScore, pointsAdded);
-}
-std::string JniQBGetDeviceID() { return call<method::QBGetDeviceID>(); }
-std::string JniQBGetLanguage() { return call<method::QBGetLanguage>(); }
-void JniQBAsyncGetRemoteTime(int id) { call<method::QBAsyncGetRemoteTime>(id); }
-int JniQBGetTimeZone() { return call<method::QBGetTimeZone>(); }
-void JniQBAsyncLoadURLImage(int id, const std::string& address) {
-  call<method::QBAsyncLoadURLImage>(id, address);
-}
-void JniQBGotoGame(int gameId) { call<method::QBGotoGame>(gameId); }
-std::string JniQBGetWriteFilePath() { return call<method::QBGetWriteFilePath>(); }
-void JniEvaluationGame() { call<method::EvaluationGame>(); }
-void JniShowTipMessage(const std::string& text) { call<method::showMsgToast>(text); }
-void JniBannerInit() { call<method::ADSInitYumiBanner>(); }
-void JniBannerShow() { call<method::ADSShowYumiBanner>(); }
-void JniBannerShowOnTop() { call<method::ADSShowYumiBannerOnTop>(); }
-void JniBannerHide() { call<method::ADSHideYumiBanner>(); }
-void JniInterstitialInit() { call<method::ADSInitYumiInterstitial>(); }
-void JniInterstitialShow() { call<method::ADSShowYumiInterstitial>(); }
-bool JniInterstitialEnable() { return call<method::ADSIsYumiInterstitialLoaded>(); }
-void JniinitAdmobBanner() { call<method::ADSInitAdmobBanner>(); }
-void JniadmobShowBannerAD() { call<method::ADSAdmobShowBanner>(); }
-void JniadmobShowBannerADOnTop() { call<method::admobShowBannerADOnTop>(); }
-void JniadmobHideBannerAD() { call<method::ADSAdmobHideBanner>(); }
-void JniinitAdmobInterstitial() { call<method::ADSInitAdmobInterstitial>(); }
-bool JniisAdmobInterstitialReady() { return call<method::ADSIsAdmobInterstitialReady>(); }
-void JniadmobShowInterstitial() { call<method::ADSAdmobShowInterstitial>(); }
-void JniInitVungleVideo() { call<method::ADSInitVungle>(); }
-bool JniIsVungleVideoReady() { return call<method::ADSIsVunleVedioReady>(); }
-void JniVunglePlayVideo() { call<method::ADSVunglePlayVedio>(); }
+#define TUMBLO_DEFINE_HOST_CALL(forwarder, jni, java, result, params, args) \
+  result jni params { return HostCall<decltype(jni)>(#java) args; }
+#define TUMBLO_DEFINE_AD_CALL(jni, java, result, params, args) \
+  result jni params { return HostCall<decltype(jni)>(#java) args; }
+TUMBLO_HOST_CALLS(TUMBLO_DEFINE_HOST_CALL)
+TUMBLO_AD_CALLS(TUMBLO_DEFINE_AD_CALL)
+#undef TUMBLO_DEFINE_HOST_CALL
+#undef TUMBLO_DEFINE_AD_CALL

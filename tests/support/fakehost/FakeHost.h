@@ -1,7 +1,8 @@
 #pragma once
-// Scripted stand-in for the host activity in unit tests: it defines every Jni* host call
-// (bridge/JniHostCalls.h), records each one, answers the synchronous queries with values the
-// test sets, and keeps the ids of asynchronous requests so the test can answer them.
+// Scripted stand-in for the host activity in unit tests: it defines every Jni* host call of the
+// host interface table (bridge/HostInterface.h), records each one, answers the synchronous
+// queries with values the test sets, and keeps the ids of asynchronous requests so the test can
+// answer them.
 //
 // Calls are recorded under the HOST METHOD name (the Java name: "QBLogout", "showMsgToast",
 // "QBAsyncIntiveChallenge", "ADSShowYumiBanner", ...), with every argument as text: ints in
@@ -16,6 +17,7 @@
 // Notifications go the same way (GKAndroidCpp::toIns()->QBEventCreditChanged(20)).
 //
 // Thread-safe: calls may be recorded and read from any thread.
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ class FakeHost {
   void reset();
 
   // --- Answers of the synchronous queries (defaults in brackets) ---
+  // Any query by its host method name, as text ("true"/"false", decimal, or the string); a
+  // query never set answers false, 0 or "".
+  void setAnswer(const std::string& method, const std::string& text);
   void setVersion(const std::string& v);            // QBVersionSting [""]
   void setGuestLoggedIn(bool on);                   // QBIsGuestLoggin [true]
   void setAccountLoggedIn(bool on);                 // QBIsAccountLoggin [false]
@@ -70,32 +75,16 @@ class FakeHost {
 
   // Used by the Jni* definitions.
   void record(const std::string& method, std::vector<std::string> args);
-  struct Answers {
-    std::string version;
-    bool guest = true;
-    bool account = false;
-    std::string userDetailJson;
-    int coins = 0;
-    bool rankingOpened = false;
-    bool unclaimedReward = false;
-    int battleStatus = 0;
-    bool socialAppInstalled = false;
-    std::string appUrl;
-    bool pushOpened = false;
-    std::string deviceId = "fake-device-0001";
-    std::string language = "en";
-    int timeZone = 0;
-    std::string writablePath;
-    bool interstitialReady = false;
-    bool admobInterstitialReady = false;
-    bool vungleReady = false;
-  };
-  Answers answers() const;
+  bool answerBool(const std::string& method) const;
+  int answerInt(const std::string& method) const;
+  std::string answerText(const std::string& method) const;
 
  private:
-  FakeHost() = default;
+  FakeHost() { setDefaults(); }
+  void setDefaults();
+
   mutable std::mutex mutex_;
-  Answers answers_;
+  std::map<std::string, std::string> answers_;  // host method -> answer as text
   std::vector<HostCall> calls_;
 };
 

@@ -35,6 +35,12 @@ class AppLoop {
   // Ends the loop after the current frame (or command of a script).
   static void quit();
 
+  // Headless runs on the virtual clock (no --real-time) call `listener` on the loop's thread
+  // each time the clock reaches a frame's moment, before that frame, with the seconds since the
+  // run began; from before the application launches until the loop ends. A host that times its
+  // answers on that clock delivers them from there. Null removes it; it stays set across runs.
+  static void setVirtualClockListener(std::function<void(double)> listener);
+
   // Used by Application::setWindowTitle.
   static void applyWindowTitle(const std::string& title);
 };

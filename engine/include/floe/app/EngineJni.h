@@ -2,7 +2,9 @@
 // The engine's side of the Java entry: class floe.Engine (engine/java/floe/Engine.java) has one
 // native method, runLoop(String[] args), implemented here as Java_floe_Engine_runLoop. It parses
 // the same options as a desktop program and runs the registered Application on the calling
-// Java thread until the loop ends, returning its exit status.
+// Java thread until the loop ends, returning its exit status. A headless run on the virtual
+// clock calls the class's static virtualTimeReached(double) before each frame (see
+// AppLoop::setVirtualClockListener), on the same thread.
 //
 // The library that holds the Application owns JNI_OnLoad; it calls onJniLoad from there.
 #include <jni.h>

@@ -21,6 +21,10 @@ enum class ResolutionPolicy {
   SHOW_ALL,      // keep aspect, whole design visible (letterbox)
   FIXED_HEIGHT,  // design height kept; visible width follows the frame's aspect ratio
   FIXED_WIDTH,   // design width kept; visible height follows the frame's aspect ratio
+  // The whole design always visible: FIXED_HEIGHT on frames at least as wide as the design's
+  // aspect; on narrower (taller) frames the design width fills the frame, the design sits
+  // centred and the visible area reaches above and below it (visible origin y < 0).
+  FIT_DESIGN,
 };
 
 class Director {
@@ -59,7 +63,9 @@ class Director {
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   const Size& getDesignResolutionSize() const { return designSize_; }
   ResolutionPolicy getResolutionPolicy() const { return policy_; }
-  // Design space after the policy (with FIXED_HEIGHT: frame width / scale × design height).
+  // Design space after the policy (with FIXED_HEIGHT: frame width / scale × design height),
+  // centred in the frame. The visible area is the part of the frame in design units: its
+  // origin is (0, 0) unless FIT_DESIGN extends it beyond the design on a tall frame.
   const Size& getWinSize() const { return winSize_; }
   Size getVisibleSize() const { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }
@@ -107,6 +113,12 @@ class Director {
 
   // Hook run at the end of every frame, after drawing (headless runners, tests).
   void setAfterFrameHook(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+  // Hook run by advance() each time the virtual clock reaches a frame's moment, before that
+  // frame, with the seconds advanced so far; also while the animation is stopped, since the
+  // clock goes on. Lets work timed on the same clock (a host's answers) land in that frame.
+  void setVirtualTimeHook(std::function<void(double)> hook) { virtualTimeHook_ = std::move(hook); }
+  // Seconds advance() has moved the clock so far (frames run or not).
+  double getVirtualTime() const { return virtualTime_; }
 
   // Ends the running scene and clears timers, actions, listeners and pending work; for tests
   // and shutdown. Keeps the resolution settings.
@@ -120,6 +132,10 @@ class Director {
   void updateTransition(float dt);
   void updateResolution();
   void handDesignView();
+  void fitFixedHeight(float scale);
+  void fitFixedWidth(float scale);
+  // FIT_DESIGN on a frame narrower than the design: fit by width, design centred vertically.
+  void fitWidthCentred(float scale);
 
   Scheduler* scheduler_ = nullptr;
   ActionManager* actionManager_ = nullptr;
@@ -157,6 +173,8 @@ class Director {
   bool displayStats_ = false;
   Color4B clearColor_{0, 0, 0, 255};
   std::function<void()> afterFrame_;
+  std::function<void(double)> virtualTimeHook_;
+  double virtualTime_ = 0.0;
   int64_t lastWallNanos_ = -1;
 };
 

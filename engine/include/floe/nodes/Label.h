@@ -4,8 +4,11 @@
 // place labels by their real width. Lines break at "\n", and, with a maximum line width (or a
 // dimension width), at spaces in Latin text and between any two characters of Chinese /
 // Japanese / Korean text. The text is drawn into one texture only when it or its style
-// changes, at the renderer's scale (pixels per design unit, 1 to 4) for sharpness. Text colour
-// is baked into the texture; setColor and setOpacity tint and fade it as for any node.
+// changes, at the renderer's scale (pixels per design unit, 1 to 4) for sharpness; the texture
+// is sized from the text as drawn at that scale, so every glyph shows whole (its ink may stand
+// a pixel or two outside the content box). Characters the font lacks (emoji, rare Chinese)
+// are drawn by fallback fonts (FontChain). Text colour is baked into the texture; setColor and
+// setOpacity tint and fade it as for any node.
 // Anchor in the middle. UTF-8 throughout; invalid bytes show as U+FFFD.
 #include <string>
 #include <vector>

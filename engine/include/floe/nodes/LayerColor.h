@@ -10,7 +10,8 @@ class LayerColor : public Layer {
  public:
   // Transparent black, the visible size.
   static LayerColor* create();
-  // The visible size.
+  // Fills the screen: the visible size, reaching from the visible origin (below the design's
+  // origin on a tall frame with FIT_DESIGN) while the layer stands at its parent's origin.
   static LayerColor* create(const Color4B& color);
   static LayerColor* create(const Color4B& color, float width, float height);
 
@@ -30,6 +31,7 @@ class LayerColor : public Layer {
 
  private:
   BlendMode blend_ = BlendMode::Alpha;
+  Vec2 fillOrigin_;  // where the colour starts, node space
 };
 
 }  // namespace floe

@@ -61,6 +61,11 @@ class SdlRenderer : public Renderer {
   void useDirectorView();
   // The mapping used by the current (or next) frame.
   AffineTransform getViewTransform() const;
+  // The part of the target the Director's frame is drawn into (target pixels, origin top-left);
+  // the rest stays black and nothing is drawn there (a window's letterbox or pillarbox bars).
+  // An empty rectangle, the default, is the whole target.
+  void setViewport(const Rect& pixels);
+  Rect getViewport() const;
 
   void beginFrame(const Color4B& clearColor) override;
   void endFrame() override;

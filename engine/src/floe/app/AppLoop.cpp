@@ -15,6 +15,7 @@
 
 #include "floe/app/Application.h"
 #include "floe/app/HeadlessScript.h"
+#include "floe/app/WindowFit.h"
 #include "floe/render/WorkerQueue.h"
 #include "floe/app/SceneDump.h"
 #include "floe/audio/AudioEngine.h"
@@ -48,12 +49,16 @@ struct LoopState {
   SdlRenderer* renderer = nullptr;
   Application* app = nullptr;
   std::function<void()> exitHandler;
+  std::function<void(double)> virtualClockListener;
   // Window only.
   std::string composition;  // what the input method is composing
   bool mouseDown = false;
   Vec2 lastMouse;  // design coordinates of the mouse touch
   float pixelsPerUnitX = 1.f;  // renderer output pixels per window unit (high density)
   float pixelsPerUnitY = 1.f;
+  WindowFit fit;  // the picture's aspect: the first window's
+  bool fitSet = false;
+  Rect picture;  // where the picture stands in the renderer's output, pixels
 };
 
 LoopState& state() {
@@ -265,7 +270,8 @@ void fitWindow(const RunOptions& o, const Application& app, int& w, int& h) {
   h = std::max(1, int(std::lround(hh)));
 }
 
-// The frame is the renderer's output in pixels; mouse positions come in window units.
+// The frame is the picture's rectangle in the renderer's output, at the first window's aspect
+// (WindowFit); mouse positions come in window units.
 void updateFrameSize() {
   LoopState& s = state();
   SDL_Window* window = s.renderer->getWindow();
@@ -275,16 +281,36 @@ void updateFrameSize() {
   if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
   s.pixelsPerUnitX = float(pw) / float(ww);
   s.pixelsPerUnitY = float(ph) / float(wh);
-  Director::getInstance()->setFrameSize(float(pw), float(ph));
+  if (!s.fitSet) {
+    s.fit.setAspect(float(pw) / float(ph));
+    s.fitSet = true;
+  }
+  s.picture = s.fit.pictureRect(float(pw), float(ph));
+  s.renderer->setViewport(s.picture);
+  Director::getInstance()->setFrameSize(s.picture.size.width, s.picture.size.height);
+}
+
+// A window point (window units) as a pixel of the Director's frame.
+Vec2 windowToFrame(float x, float y) {
+  const LoopState& s = state();
+  return WindowFit::toFrame(s.picture, Vec2(x * s.pixelsPerUnitX, y * s.pixelsPerUnitY));
+}
+
+bool isOnPicture(int x, int y) {
+  const LoopState& s = state();
+  return WindowFit::isOnPicture(
+      s.picture, Vec2(float(x) * s.pixelsPerUnitX, float(y) * s.pixelsPerUnitY));
 }
 
 // The focused text field's box, for the input method's window.
 void startTextInput(const Rect& designRect) {
   const LoopState& s = state();
   const Director* d = Director::getInstance();
-  const Vec2 a = d->convertToUI(designRect.origin);
+  const Vec2 corner = s.picture.origin;
+  const Vec2 a = d->convertToUI(designRect.origin) + corner;
   const Vec2 b =
-      d->convertToUI(designRect.origin + Vec2(designRect.size.width, designRect.size.height));
+      d->convertToUI(designRect.origin + Vec2(designRect.size.width, designRect.size.height)) +
+      corner;
   SDL_Rect r;
   r.x = int(std::lround(std::min(a.x, b.x) / s.pixelsPerUnitX));
   r.y = int(std::lround(std::min(a.y, b.y) / s.pixelsPerUnitY));
@@ -318,9 +344,7 @@ void handleKey(const SDL_KeyboardEvent& k) {
 }
 
 Vec2 mouseToDesign(int x, int y) {
-  const LoopState& s = state();
-  return Director::getInstance()->convertToGL(
-      Vec2(float(x) * s.pixelsPerUnitX, float(y) * s.pixelsPerUnitY));
+  return Director::getInstance()->convertToGL(windowToFrame(float(x), float(y)));
 }
 
 void cancelMouseTouch(const Vec2& at) {
@@ -396,7 +420,9 @@ void handleEvent(const SDL_Event& e) {
       handleKey(e.key);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && !s.mouseDown && !s.background) {
+      // A press on a bar beside the picture touches nothing.
+      if (e.button.button == SDL_BUTTON_LEFT && !s.mouseDown && !s.background &&
+          isOnPicture(e.button.x, e.button.y)) {
         s.mouseDown = true;
         lastMouse = mouseToDesign(e.button.x, e.button.y);
         events->handleTouchBegan(kMouseTouchId, lastMouse);
@@ -553,6 +579,8 @@ int AppLoop::run(const RunOptions& options) {
   s.background = false;
   s.mouseDown = false;
   s.composition.clear();
+  s.fitSet = false;
+  s.picture = Rect::ZERO;
   s.renderer = renderer.get();
   s.app = app;
   if (!headless) {
@@ -568,6 +596,14 @@ int AppLoop::run(const RunOptions& options) {
   // screenshot draws its own.
   d->setRenderer(headless && !options.drawEveryFrame ? nullptr : renderer.get());
   d->startAnimation();
+  if (headless && !s.realTime && s.virtualClockListener) {
+    const double origin = d->getVirtualTime();
+    d->setVirtualTimeHook([origin](double t) {
+      // Copied: the listener may replace itself.
+      std::function<void(double)> listener = state().virtualClockListener;
+      if (listener) listener(t - origin);
+    });
+  }
   s.running = true;
 
   int status = kExitOk;
@@ -585,6 +621,7 @@ int AppLoop::run(const RunOptions& options) {
   TextInput::getInstance()->detachAll();
   TextInput::getInstance()->setPlatformHandler(nullptr, nullptr);
   if (!headless) stopTextInput();
+  d->setVirtualTimeHook(nullptr);
   d->reset();
   d->setRenderer(nullptr);
   RenderTexture::waitForPendingWrites();
@@ -603,6 +640,10 @@ bool AppLoop::isHeadless() { return state().running && state().headless; }
 
 void AppLoop::setExitHandler(std::function<void()> handler) {
   state().exitHandler = std::move(handler);
+}
+
+void AppLoop::setVirtualClockListener(std::function<void(double)> listener) {
+  state().virtualClockListener = std::move(listener);
 }
 
 void AppLoop::quit() { state().quitRequested = true; }

@@ -18,7 +18,8 @@ jint onJniLoad(JavaVM* vm) {
 }  // namespace app
 }  // namespace floe
 
-extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass, jobjectArray args) {
+extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass cls,
+                                                          jobjectArray args) {
   using floe::JniHelper;
   if (!JniHelper::getJavaVM()) {
     // Loaded without JNI_OnLoad calling onJniLoad: the caller's VM is the one.
@@ -39,5 +40,19 @@ extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass, 
     arguments.push_back(JniHelper::jstring2string(env, item));
     env->DeleteLocalRef(item);
   }
-  return floe::runApplication(arguments);
+  // The loop runs on this thread, so env and cls stay valid for every call of the listener.
+  jmethodID reached = env->GetStaticMethodID(cls, "virtualTimeReached", "(D)V");
+  if (!reached) {
+    JniHelper::clearException(env, "Engine.virtualTimeReached");
+    floe::log("Engine.runLoop: floe.Engine has no virtualTimeReached(double); "
+              "the host hears no virtual clock");
+  } else {
+    floe::AppLoop::setVirtualClockListener([env, cls, reached](double seconds) {
+      env->CallStaticVoidMethod(cls, reached, static_cast<jdouble>(seconds));
+      JniHelper::clearException(env, "Engine.virtualTimeReached");
+    });
+  }
+  const int status = floe::runApplication(arguments);
+  floe::AppLoop::setVirtualClockListener(nullptr);
+  return status;
 }

@@ -184,8 +184,8 @@ void Director::handDesignView() {
 }
 
 void Director::updateResolution() {
-  float sx = frameSize_.width / designSize_.width;
-  float sy = frameSize_.height / designSize_.height;
+  const float sx = frameSize_.width / designSize_.width;
+  const float sy = frameSize_.height / designSize_.height;
   winSize_ = designSize_;
   visibleOrigin_ = Vec2::ZERO;
   switch (policy_) {
@@ -194,40 +194,61 @@ void Director::updateResolution() {
       scaleY_ = sy;
       visibleSize_ = designSize_;
       break;
-    case ResolutionPolicy::SHOW_ALL: {
-      float s = std::min(sx, sy);
-      scaleX_ = scaleY_ = s;
-      visibleSize_ = designSize_;
+    case ResolutionPolicy::SHOW_ALL:
+      scaleX_ = scaleY_ = std::min(sx, sy);
       // The design area sits centred; the bars outside it are not part of the visible area.
+      visibleSize_ = designSize_;
       break;
-    }
     case ResolutionPolicy::FIXED_HEIGHT:
-      scaleX_ = scaleY_ = sy;
-      winSize_ = Size(frameSize_.width / sy, designSize_.height);
-      visibleSize_ = winSize_;
+      fitFixedHeight(sy);
       break;
     case ResolutionPolicy::FIXED_WIDTH:
-      scaleX_ = scaleY_ = sx;
-      winSize_ = Size(designSize_.width, frameSize_.height / sx);
-      visibleSize_ = winSize_;
+      fitFixedWidth(sx);
+      break;
+    case ResolutionPolicy::FIT_DESIGN:
+      if (sx < sy) {
+        fitWidthCentred(sx);
+      } else {
+        fitFixedHeight(sy);
+      }
       break;
   }
   handDesignView();
 }
 
+void Director::fitFixedHeight(float scale) {
+  scaleX_ = scaleY_ = scale;
+  winSize_ = Size(frameSize_.width / scale, designSize_.height);
+  visibleSize_ = winSize_;
+}
+
+void Director::fitFixedWidth(float scale) {
+  scaleX_ = scaleY_ = scale;
+  winSize_ = Size(designSize_.width, frameSize_.height / scale);
+  visibleSize_ = winSize_;
+}
+
+void Director::fitWidthCentred(float scale) {
+  scaleX_ = scaleY_ = scale;
+  winSize_ = designSize_;
+  visibleSize_ = Size(designSize_.width, frameSize_.height / scale);
+  visibleOrigin_ = Vec2(0.f, -(visibleSize_.height - designSize_.height) / 2.f);
+}
+
+// The win area is centred in the frame; the visible origin only says where the frame's
+// corner lies in design units, so it takes no part in the mapping.
 Vec2 Director::convertToGL(const Vec2& p) const {
   float offX = (frameSize_.width - winSize_.width * scaleX_) / 2.f;
   float offY = (frameSize_.height - winSize_.height * scaleY_) / 2.f;
   float x = (p.x - offX) / scaleX_;
   float y = (frameSize_.height - p.y - offY) / scaleY_;
-  return Vec2(x, y) + visibleOrigin_;
+  return Vec2(x, y);
 }
 
 Vec2 Director::convertToUI(const Vec2& gl) const {
   float offX = (frameSize_.width - winSize_.width * scaleX_) / 2.f;
   float offY = (frameSize_.height - winSize_.height * scaleY_) / 2.f;
-  Vec2 g = gl - visibleOrigin_;
-  return Vec2(g.x * scaleX_ + offX, frameSize_.height - (g.y * scaleY_ + offY));
+  return Vec2(gl.x * scaleX_ + offX, frameSize_.height - (gl.y * scaleY_ + offY));
 }
 
 // --- Frames ----------------------------------------------------------------------------
@@ -241,6 +262,8 @@ void Director::advance(double seconds) {
   pendingTime_ += seconds;
   while (pendingTime_ + kFrameEpsilon >= interval_) {
     pendingTime_ -= interval_;
+    virtualTime_ += interval_;
+    if (virtualTimeHook_) virtualTimeHook_(virtualTime_);
     if (animating_) stepFrame();
   }
   if (pendingTime_ < 0.0) pendingTime_ = 0.0;
@@ -321,6 +344,7 @@ void Director::reset() {
   animating_ = true;
   paused_ = false;
   afterFrame_ = nullptr;
+  virtualTimeHook_ = nullptr;
   lastWallNanos_ = -1;
 }
 

@@ -25,6 +25,24 @@ const char* const kFallbacks[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 const int kProbeSize = 12;
+
+std::vector<std::string> fallbackCandidates() {
+  std::vector<std::string> candidates;
+  if (!g_appFallback.empty()) candidates.push_back(g_appFallback);
+  candidates.insert(candidates.end(), std::begin(kFallbacks), std::end(kFallbacks));
+  return candidates;
+}
+
+// Fonts of the machine for characters the game's fonts lack (scripts/setup-deps installs them).
+// Colour emoji before the monochrome symbol font, which has many emoji as outlines too.
+const char* const kGlyphFallbacks[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+    "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf",
+    "/usr/share/fonts/truetype/hanazono/HanaMinB.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
 }  // namespace
 
 FontCache* FontCache::getInstance() {
@@ -89,12 +107,32 @@ bool FontCache::isUsable(const std::string& fullPath) {
 
 void FontCache::setAppFallbackFont(const std::string& fontFile) { g_appFallback = fontFile; }
 
+const std::vector<std::string>& FontCache::getGlyphFallbacks() {
+  if (glyphFallbacksFound_) return glyphFallbacks_;
+  glyphFallbacksFound_ = true;
+  for (const char* candidate : kGlyphFallbacks) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(candidate);
+    if (!path.empty()) glyphFallbacks_.push_back(path);
+  }
+  if (glyphFallbacks_.empty())
+    log("FontCache: no fallback fonts for missing characters (scripts/setup-deps installs them); "
+        "such characters show as boxes");
+  return glyphFallbacks_;
+}
+
+bool FontCache::isFixedSize(const std::string& fullPath) {
+  auto found = fixedSize_.find(fullPath);
+  if (found != fixedSize_.end()) return found->second;
+  _TTF_Font* small = getFont(fullPath, kFixedSizeRequest);
+  _TTF_Font* large = small ? getFont(fullPath, kFixedSizeRequest * 4) : nullptr;
+  const bool fixed = small && large && TTF_FontHeight(small) == TTF_FontHeight(large);
+  fixedSize_.emplace(fullPath, fixed);
+  return fixed;
+}
+
 std::string FontCache::fallback(const std::string& missing, const char* why) {
   FileUtils* files = FileUtils::getInstance();
-  std::vector<std::string> candidates;
-  if (!g_appFallback.empty()) candidates.push_back(g_appFallback);
-  candidates.insert(candidates.end(), std::begin(kFallbacks), std::end(kFallbacks));
-  for (const std::string& candidate : candidates) {
+  for (const std::string& candidate : fallbackCandidates()) {
     const std::string path = files->fullPathForFilename(candidate);
     if (path.empty() || path == missing || !isUsable(path)) continue;
     // Once per font and fallback: every label of a screen may name the same missing font.
@@ -157,7 +195,7 @@ std::string FontCache::resolveSystemFont(const std::string& fontName) {
   }
   // Without a map every system font is the fallback font; that is expected, so no log line.
   FileUtils* files = FileUtils::getInstance();
-  for (const char* candidate : kFallbacks) {
+  for (const std::string& candidate : fallbackCandidates()) {
     const std::string path = files->fullPathForFilename(candidate);
     if (!path.empty() && isUsable(path)) return path;
   }

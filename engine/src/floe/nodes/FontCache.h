@@ -2,7 +2,7 @@
 // TrueType fonts for labels: each font file is read once (through FileUtils, so fonts inside
 // the asset root work wherever that root lives) and opened once per (pixel size, outline).
 // Font names resolve to usable files here, with the fallback chain
-//   requested file → FontFiles/Chinese.TTF → WenQuanYi Micro Hei → DejaVu Sans
+//   requested file → the application's fallback font → WenQuanYi Micro Hei → DejaVu Sans
 // and system font names through FontFiles/system-fonts.json ({"name": "file", ...}).
 // Main thread only.
 #include <cstddef>
@@ -41,6 +41,16 @@ class FontCache {
   // The application's fallback font, tried before the machine's (kept across destroyInstance).
   static void setAppFallbackFont(const std::string& fontFile);
 
+  // Fonts that draw the characters a label's font lacks, in the order they are tried: full
+  // paths of those of kGlyphFallbacks that exist (Chinese with Latin, colour emoji, symbols,
+  // rare Chinese characters, a wide Latin font).
+  const std::vector<std::string>& getGlyphFallbacks();
+  // Whether the font has fixed bitmap sizes only (colour emoji): it is drawn at its own size
+  // whatever size is asked, so callers scale what it draws.
+  bool isFixedSize(const std::string& fullPath);
+  // The size asked of a fixed-size font (any size gives its one bitmap size).
+  static constexpr int kFixedSizeRequest = 12;
+
  private:
   FontCache() = default;
   ~FontCache();
@@ -64,6 +74,9 @@ class FontCache {
   std::string systemFontsRoot_;  // asset root the map was read from
   bool systemFontsLoaded_ = false;
   std::unordered_set<std::string> reported_;  // fallbacks already logged
+  std::vector<std::string> glyphFallbacks_;
+  bool glyphFallbacksFound_ = false;
+  std::unordered_map<std::string, bool> fixedSize_;
 };
 
 }  // namespace floe

@@ -1,7 +1,6 @@
 #include "floe/nodes/Label.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
 #include "floe/nodes/FontCache.h"
+#include "floe/nodes/FontChain.h"
 #include "floe/render/Image.h"
 #include "floe/render/Renderer.h"
 #include "floe/render/Texture2D.h"
@@ -159,18 +159,11 @@ std::vector<Unit> breakUnits(const std::string& p, bool breakEverywhere) {
   return units;
 }
 
-int measure(TTF_Font* font, const std::string& s) {
-  if (s.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
-
-void wrapParagraph(TTF_Font* font, const std::string& p, float width, bool breakEverywhere,
+void wrapParagraph(FontChain& font, const std::string& p, float width, bool breakEverywhere,
                    std::vector<std::string>& lines) {
   std::string line, pendingSpace, candidate;
   bool wrapped = false;
-  const auto fits = [&](const std::string& s) { return float(measure(font, s)) <= width; };
+  const auto fits = [&](const std::string& s) { return float(font.measure(s)) <= width; };
   for (const Unit& u : breakUnits(p, breakEverywhere)) {
     const std::string piece = p.substr(u.begin, u.end - u.begin);
     if (u.space) {
@@ -212,9 +205,19 @@ void wrapParagraph(TTF_Font* font, const std::string& p, float width, bool break
 
 int pixelSize(float size) { return std::max(1, int(std::lround(size))); }
 
-// Composites a rendered line (its alpha is the glyph coverage) in `color` over the picture.
-void blendCoverage(std::vector<uint8_t>& dst, int w, int h, SDL_Surface* src, int x0, int y0,
-                   const Color4B& color) {
+// A rectangle of picture pixels, [x0, x1) × [y0, y1).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void unite(int ax, int ay, int w, int h) {
+    x0 = std::min(x0, ax), y0 = std::min(y0, ay);
+    x1 = std::max(x1, ax + w), y1 = std::max(y1, ay + h);
+  }
+};
+
+// Composites a rendered run over the picture, inside `clip`: in `color` with the run's alpha as
+// glyph coverage, or (ownColours, colour emoji) in the run's own colours faded by color.a.
+void blendRun(std::vector<uint8_t>& dst, int w, SDL_Surface* src, int x0, int y0,
+              const Color4B& color, const PixelRect& clip, bool ownColours = false) {
   if (!src || color.a == 0) return;
   SDL_Surface* argb = src;
   if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -222,8 +225,8 @@ void blendCoverage(std::vector<uint8_t>& dst, int w, int h, SDL_Surface* src, in
     if (!argb) return;
   }
   if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-  const int yBegin = std::max(0, -y0), yEnd = std::min(argb->h, h - y0);
-  const int xBegin = std::max(0, -x0), xEnd = std::min(argb->w, w - x0);
+  const int yBegin = std::max(0, clip.y0 - y0), yEnd = std::min(argb->h, clip.y1 - y0);
+  const int xBegin = std::max(0, clip.x0 - x0), xEnd = std::min(argb->w, clip.x1 - x0);
   for (int y = yBegin; y < yEnd; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                         size_t(y) * size_t(argb->pitch));
@@ -235,7 +238,11 @@ void blendCoverage(std::vector<uint8_t>& dst, int w, int h, SDL_Surface* src, in
       const unsigned da = out[3];
       const unsigned a255 = sa * 255 + da * (255 - sa);  // result alpha × 255
       if (a255 == 0) continue;
-      const uint8_t src3[3] = {color.r, color.g, color.b};
+      const uint8_t src3[3] = {
+          ownColours ? uint8_t(row[x] >> 16) : color.r,
+          ownColours ? uint8_t(row[x] >> 8) : color.g,
+          ownColours ? uint8_t(row[x]) : color.b,
+      };
       for (int c = 0; c < 3; ++c) {
         out[c] = uint8_t((src3[c] * sa * 255 + out[c] * da * (255 - sa) + a255 / 2) / a255);
       }
@@ -244,11 +251,6 @@ void blendCoverage(std::vector<uint8_t>& dst, int w, int h, SDL_Surface* src, in
   }
   if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
   if (argb != src) SDL_FreeSurface(argb);
-}
-
-SDL_Surface* renderLine(TTF_Font* font, const std::string& line) {
-  if (!font || line.empty()) return nullptr;
-  return TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
 float sanitiseSize(float size, const char* what) {
@@ -483,10 +485,10 @@ void Label::disableEffect() {
 void Label::relayout() {
   textureDirty_ = true;
   lines_.clear();
-  TTF_Font* font = FontCache::getInstance()->getFont(fontPath_, pixelSize(fontSize_));
+  FontChain font(fontPath_, pixelSize(fontSize_));
   const float wrap = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
   float width = 0.f;
-  if (font && !cleanText_.empty()) {
+  if (font.primary() && !cleanText_.empty()) {
     size_t start = 0;
     while (true) {
       const size_t nl = cleanText_.find('\n', start);
@@ -500,9 +502,9 @@ void Label::relayout() {
       if (nl == std::string::npos) break;
       start = nl + 1;
     }
-    for (const std::string& line : lines_) width = std::max(width, float(measure(font, line)));
+    for (const std::string& line : lines_) width = std::max(width, float(font.measure(line)));
   }
-  lineBox_ = lineHeight_ > 0.f ? lineHeight_ : (font ? float(TTF_FontLineSkip(font)) : fontSize_);
+  lineBox_ = lineHeight_ > 0.f ? lineHeight_ : (font.primary() ? float(font.lineSkip()) : fontSize_);
   const size_t n = lines_.size();
   textHeight_ = n ? std::max(0.f, float(n) * lineBox_ + float(n - 1) * lineSpacing_) : 0.f;
   Node::setContentSize(Size(dimensions_.width > 0.f ? dimensions_.width : width,
@@ -518,27 +520,77 @@ float Label::currentRasterScale() const {
   return std::min(4.f, std::round(s * 8.f) / 8.f);
 }
 
+// The picture is sized from the text as drawn at the raster scale, not from the layout's
+// measurement at design size: hinting and whole-pixel font sizes make a scaled line a few
+// pixels wider or taller than its scaled content box, and a picture of the box alone would cut
+// its last glyphs. The content size stays the design-size measurement, so layouts do not
+// depend on the output scale; the ink may stand a pixel or two outside the box.
 void Label::rasterise(float s) {
   textureDirty_ = false;
   rasterScale_ = s;
   const Size box = contentSize_;
   const int boxW = int(std::ceil(box.width * s - 1e-3f));
   const int boxH = int(std::ceil(box.height * s - 1e-3f));
-  TTF_Font* font = FontCache::getInstance()->getFont(fontPath_, pixelSize(fontSize_ * s));
-  if (lines_.empty() || boxW <= 0 || boxH <= 0 || !font) {
+  const int o = outlineSize_ > 0 ? std::max(1, int(std::lround(float(outlineSize_) * s))) : 0;
+  FontChain font(fontPath_, pixelSize(fontSize_ * s), o);
+  if (lines_.empty() || boxW <= 0 || boxH <= 0 || !font.primary()) {
     safeRelease(texture_);
     texture_ = nullptr;
     quad_ = Rect::ZERO;
     return;
   }
-  const int o = outlineSize_ > 0 ? std::max(1, int(std::lround(float(outlineSize_) * s))) : 0;
-  TTF_Font* outlineFont =
-      o ? FontCache::getInstance()->getFont(fontPath_, pixelSize(fontSize_ * s), o) : nullptr;
   // Shadow offset in pixels, y down.
   const int sx = shadow_ ? int(std::lround(shadowOffset_.width * s)) : 0;
   const int sy = shadow_ ? -int(std::lround(shadowOffset_.height * s)) : 0;
-  const int padL = o + std::max(0, -sx), padR = o + std::max(0, sx);
-  const int padT = o + std::max(0, -sy), padB = o + std::max(0, sy);
+
+  float vOffset = 0.f;
+  if (vAlign_ == TextVAlignment::CENTER) vOffset = (box.height - textHeight_) / 2.f;
+  if (vAlign_ == TextVAlignment::BOTTOM) vOffset = box.height - textHeight_;
+  const float hFactor =
+      hAlign_ == TextHAlignment::LEFT ? 0.f : (hAlign_ == TextHAlignment::CENTER ? 0.5f : 1.f);
+  const int fontHeight = font.height();
+
+  // Lay the lines out in pixels from the box's top-left corner and find the ink's extent. A
+  // line whose line box lies inside the content box is drawn whole; lines a set height leaves
+  // out stay cut at the box, as a set height asks.
+  struct PlacedLine {
+    std::vector<FontChain::Piece> pieces;
+    int left = 0, top = 0;
+    bool whole = true;
+  };
+  std::vector<PlacedLine> placed;
+  placed.reserve(lines_.size());
+  const PixelRect boxRect{0, 0, boxW, boxH};
+  PixelRect ink = boxRect;
+  const float tolerance = 0.5f;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& line = lines_[i];
+    if (line.empty()) continue;
+    const float lineTopUnits = vOffset + float(i) * (lineBox_ + lineSpacing_);
+    const float lineTop = lineTopUnits * s;
+    PlacedLine p;
+    p.top = int(std::lround(lineTop + (lineBox_ * s - float(fontHeight)) / 2.f));
+    if (p.top - o >= boxH + std::abs(sy) || p.top + fontHeight + o + std::abs(sy) < 0) continue;
+    p.whole = lineTopUnits >= -tolerance && lineTopUnits + lineBox_ <= box.height + tolerance;
+    p.left = int(std::lround((box.width * s - float(font.measure(line))) * hFactor));
+    p.pieces = font.render(line);
+    if (p.whole) {
+      for (const FontChain::Piece& piece : p.pieces) {
+        const int gx = p.left + piece.x, gy = p.top + piece.y;
+        for (int pass = 0; pass < (shadow_ ? 2 : 1); ++pass) {
+          const int dx = pass ? sx : 0, dy = pass ? sy : 0;
+          if (piece.glyphs) ink.unite(gx + dx, gy + dy, piece.glyphs->w, piece.glyphs->h);
+          if (piece.outline)
+            ink.unite(gx - o + dx, gy - o + dy, piece.outline->w, piece.outline->h);
+        }
+      }
+    }
+    placed.push_back(std::move(p));
+  }
+  // One clear pixel around the ink: glyphs never touch the picture's edge, where filtering at
+  // the output scale would clamp them.
+  const int padL = boxRect.x0 - ink.x0 + 1, padT = boxRect.y0 - ink.y0 + 1;
+  const int padR = ink.x1 - boxRect.x1 + 1, padB = ink.y1 - boxRect.y1 + 1;
   const int w = std::min(boxW + padL + padR, Image::kMaxDimension);
   const int h = std::min(boxH + padT + padB, Image::kMaxDimension);
 
@@ -548,33 +600,29 @@ void Label::rasterise(float s) {
     pixels = texture_->takePixels();
   }
   pixels.assign(size_t(w) * size_t(h) * 4, 0);
-  float vOffset = 0.f;
-  if (vAlign_ == TextVAlignment::CENTER) vOffset = (box.height - textHeight_) / 2.f;
-  if (vAlign_ == TextVAlignment::BOTTOM) vOffset = box.height - textHeight_;
-  const float hFactor =
-      hAlign_ == TextHAlignment::LEFT ? 0.f : (hAlign_ == TextHAlignment::CENTER ? 0.5f : 1.f);
-  const int fontHeight = TTF_FontHeight(font);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const std::string& line = lines_[i];
-    if (line.empty()) continue;
-    const float lineTop = (vOffset + float(i) * (lineBox_ + lineSpacing_)) * s;
-    const int top = padT + int(std::lround(lineTop + (lineBox_ * s - float(fontHeight)) / 2.f));
-    if (top - o >= h || top + fontHeight + o + std::abs(sy) < 0) continue;
-    const int left =
-        padL + int(std::lround((box.width * s - float(measure(font, line))) * hFactor));
-    SDL_Surface* glyphs = renderLine(font, line);
-    SDL_Surface* outline = renderLine(outlineFont, line);
-    if (shadow_) {
-      if (outline) {
-        blendCoverage(pixels, w, h, outline, left - o + sx, top - o + sy, shadowColor_);
-      } else {
-        blendCoverage(pixels, w, h, glyphs, left + sx, top + sy, shadowColor_);
+  const PixelRect all{0, 0, w, h};
+  const PixelRect inBox{padL, padT, std::min(w, padL + boxW), std::min(h, padT + boxH)};
+  for (PlacedLine& p : placed) {
+    const PixelRect& clip = p.whole ? all : inBox;
+    for (const FontChain::Piece& piece : p.pieces) {
+      const int gx = padL + p.left + piece.x, gy = padT + p.top + piece.y;
+      if (shadow_) {
+        if (piece.outline) {
+          blendRun(pixels, w, piece.outline, gx - o + sx, gy - o + sy, shadowColor_, clip);
+        } else {
+          blendRun(pixels, w, piece.glyphs, gx + sx, gy + sy, shadowColor_, clip);
+        }
       }
     }
-    if (outline) blendCoverage(pixels, w, h, outline, left - o, top - o, outlineColor_);
-    blendCoverage(pixels, w, h, glyphs, left, top, textColor_);
-    if (outline) SDL_FreeSurface(outline);
-    if (glyphs) SDL_FreeSurface(glyphs);
+    for (const FontChain::Piece& piece : p.pieces) {
+      const int gx = padL + p.left + piece.x, gy = padT + p.top + piece.y;
+      if (piece.outline) blendRun(pixels, w, piece.outline, gx - o, gy - o, outlineColor_, clip);
+    }
+    for (const FontChain::Piece& piece : p.pieces) {
+      const int gx = padL + p.left + piece.x, gy = padT + p.top + piece.y;
+      blendRun(pixels, w, piece.glyphs, gx, gy, textColor_, clip, piece.ownColours);
+    }
+    FontChain::freePieces(p.pieces);
   }
   if (!texture_) texture_ = new Texture2D();
   if (!texture_->initWithPixels(std::move(pixels), w, h, false)) {

@@ -30,7 +30,9 @@ bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool LayerColor::initWithColor(const Color4B& color) {
   const Size s = Director::getInstance()->getVisibleSize();
-  return initWithColor(color, s.width, s.height);
+  const bool ok = initWithColor(color, s.width, s.height);
+  fillOrigin_ = Director::getInstance()->getVisibleOrigin();
+  return ok;
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
@@ -38,6 +40,7 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
   setColor(Color3B(color.r, color.g, color.b));
   setOpacity(color.a);
   setContentSize(Size(width, height));
+  fillOrigin_ = Vec2::ZERO;
   return true;
 }
 
@@ -52,7 +55,7 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
 void LayerColor::draw(Renderer* renderer, const AffineTransform& transform) {
   if (contentSize_.width <= 0.f || contentSize_.height <= 0.f) return;
   if (displayedOpacity_ == 0 && blend_ != BlendMode::None) return;
-  renderer->drawSolidRect(transform, Rect(Vec2::ZERO, contentSize_),
+  renderer->drawSolidRect(transform, Rect(fillOrigin_, contentSize_),
                           Color4B(displayedColor_, displayedOpacity_), blend_);
 }
 

@@ -164,6 +164,7 @@ struct SdlRenderer::Impl {
 
   bool explicitView = false;
   AffineTransform explicitTransform;
+  Rect viewport;  // empty: the whole target
   AffineTransform view;
 
   // The batch being collected; reused from frame to frame.
@@ -456,27 +457,36 @@ void SdlRenderer::setViewTransform(const AffineTransform& designToPixel) {
 
 void SdlRenderer::useDirectorView() { impl_->explicitView = false; }
 
+void SdlRenderer::setViewport(const Rect& pixels) { impl_->viewport = pixels; }
+
+Rect SdlRenderer::getViewport() const {
+  const Rect& v = impl_->viewport;
+  if (v.size.width > 0.f && v.size.height > 0.f) return v;
+  return Rect(0.f, 0.f, float(getTargetWidth()), float(getTargetHeight()));
+}
+
 AffineTransform SdlRenderer::getViewTransform() const {
   if (impl_->explicitView) return impl_->explicitTransform;
   const DesignView& v = getDesignView();
   const Size& frame = v.frame;
   const Size& win = v.win;
   const float sx = v.scaleX, sy = v.scaleY;
-  const Vec2 o = v.visibleOrigin;
-  // Letterbox bars (SHOW_ALL) centre the design area in the frame.
+  // The win area sits centred in the frame (letterbox bars with SHOW_ALL, the design with
+  // FIT_DESIGN on a tall frame).
   const float offX = (frame.width - win.width * sx) / 2.f;
   const float offY = (frame.height - win.height * sy) / 2.f;
-  const float th = float(getTargetHeight());
-  // A target larger than the frame (high-density window) scales the whole picture.
-  const float kx = frame.width > 0.f ? float(getTargetWidth()) / frame.width : 1.f;
-  const float ky = frame.height > 0.f ? th / frame.height : 1.f;
+  const Rect port = getViewport();
+  const float bottom = port.origin.y + port.size.height;
+  // A viewport larger than the frame (high-density window) scales the whole picture.
+  const float kx = frame.width > 0.f ? port.size.width / frame.width : 1.f;
+  const float ky = frame.height > 0.f ? port.size.height / frame.height : 1.f;
   AffineTransform t;
   t.a = sx * kx;
   t.b = 0.f;
   t.c = 0.f;
   t.d = -sy * ky;
-  t.tx = (offX - o.x * sx) * kx;
-  t.ty = th - (offY - o.y * sy) * ky;
+  t.tx = port.origin.x + offX * kx;
+  t.ty = bottom - offY * ky;
   return t;
 }
 
@@ -491,14 +501,43 @@ void SdlRenderer::beginFrame(const Color4B& c) {
   if (impl_->own) {
     SDL_Surface* s = impl_->surface;
     const uint32_t a = c.a;
-    soft::fill(soft::Target{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4},
-               (a << 24) | (uint32_t(c.r) * a / 255u << 16) | (uint32_t(c.g) * a / 255u << 8) |
-                   (uint32_t(c.b) * a / 255u));
+    const uint32_t clear = (a << 24) | (uint32_t(c.r) * a / 255u << 16) |
+                           (uint32_t(c.g) * a / 255u << 8) | (uint32_t(c.b) * a / 255u);
+    auto* pixels = static_cast<uint32_t*>(s->pixels);
+    const int stride = s->pitch / 4;
+    const Rect& v = impl_->viewport;
+    if (v.size.width > 0.f && v.size.height > 0.f) {
+      // Black bars around the picture's rectangle.
+      soft::fill(soft::Target{pixels, s->w, s->h, stride}, 0xFF000000u);
+      const int x0 = std::clamp(int(std::lround(v.origin.x)), 0, s->w);
+      const int y0 = std::clamp(int(std::lround(v.origin.y)), 0, s->h);
+      const int x1 = std::clamp(int(std::lround(v.origin.x + v.size.width)), x0, s->w);
+      const int y1 = std::clamp(int(std::lround(v.origin.y + v.size.height)), y0, s->h);
+      soft::fill(soft::Target{pixels + size_t(y0) * size_t(stride) + size_t(x0), x1 - x0, y1 - y0,
+                              stride},
+                 clear);
+      return;
+    }
+    soft::fill(soft::Target{pixels, s->w, s->h, stride}, clear);
     return;
   }
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   // The target holds premultiplied colour.
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  const Rect& v = impl_->viewport;
+  if (v.size.width > 0.f && v.size.height > 0.f) {
+    // Bars outside the picture are black; the picture is clipped to its own rectangle.
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+    const int x0 = int(std::lround(v.origin.x)), y0 = int(std::lround(v.origin.y));
+    const SDL_Rect port{x0, y0, int(std::lround(v.origin.x + v.size.width)) - x0,
+                        int(std::lround(v.origin.y + v.size.height)) - y0};
+    SDL_RenderSetClipRect(impl_->renderer, &port);
+    SDL_SetRenderDrawColor(impl_->renderer, Uint8(c.r * c.a / 255), Uint8(c.g * c.a / 255),
+                           Uint8(c.b * c.a / 255), c.a);
+    SDL_RenderFillRect(impl_->renderer, &port);
+    return;
+  }
   SDL_SetRenderDrawColor(impl_->renderer, Uint8(c.r * c.a / 255), Uint8(c.g * c.a / 255),
                          Uint8(c.b * c.a / 255), c.a);
   SDL_RenderClear(impl_->renderer);

@@ -1,8 +1,10 @@
 package com.quillbox.Tumblo;
 
 import com.quillbox.Tumblo.sim.CallLog;
+import com.quillbox.Tumblo.sim.Dispatcher;
 import com.quillbox.Tumblo.sim.HostOptions;
 import com.quillbox.Tumblo.sim.PlatformService;
+import floe.Engine;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -15,7 +17,8 @@ import java.util.logging.Logger;
  * {@link #getIntance()} and calls the host methods below on it, from the engine's main thread;
  * each call is written to the call log and handed to the simulated platform, whose answers and
  * notifications come back through the native callbacks at the end of this class, from the
- * platform's worker thread.
+ * platform's worker thread (in a headless run on the virtual clock: from the engine's thread,
+ * before the frame in which they are due).
  */
 public class AppActivity {
     private static final Logger LOG = Logger.getLogger("tumblo.host");
@@ -84,12 +87,19 @@ public class AppActivity {
         return options;
     }
 
-    /** Starts the simulation's clock work (opponents, incoming challenges, the control file). */
+    /**
+     * Starts the simulation's clock work (opponents, incoming challenges, the control file). A
+     * headless run on the virtual clock hands the engine's clock to the platform: its answers
+     * leave when that clock reaches them, before the frame that hears them.
+     */
     public void start() {
+        Dispatcher d = service.dispatcher();
+        if (d.isVirtual()) Engine.setVirtualClockListener(d::advanceTo);
         service.startTicking();
     }
 
     public void shutdown() {
+        if (service.dispatcher().isVirtual()) Engine.setVirtualClockListener(null);
         service.shutdown();
         calls.close();
     }

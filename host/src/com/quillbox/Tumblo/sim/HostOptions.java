@@ -6,6 +6,8 @@ import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
+import java.util.Set;
+import java.util.TreeSet;
 
 /**
  * How the desktop host runs: its data folder and the simulation's knobs, read from system
@@ -27,10 +29,13 @@ public final class HostOptions {
             "  --ranking-after N    scores to submit before the ranking opens (tumblo.rankingAfter, 3)",
             "  --answer-delay SEC   every challenged player answers SEC simulated seconds after the player's",
             "                       score (tumblo.answerDelay; unset: most answer, 1 to 20 minutes later)",
+            "  --drop-answers A,B   never deliver these answers, by native method name, e.g. QBAsyncRankListCallback:",
+            "                       a platform that loses requests (tumblo.dropAnswers)",
             "  --library PATH       the game's native library (tumblo.library; else loadLibrary(\"tumblo\"))",
             "passed to the engine: --headless (tumblo.headless=true), --script FILE, --size WxH, --assets DIR,",
-            "  --real-time (headless: script time no faster than real time, so answers arrive after their latency",
-            "  as in play), --software, --no-vsync");
+            "  --real-time (headless: script time no faster than real time and the platform answers on its own",
+            "  thread after its latency in real time, as in play; without it a headless run times every answer",
+            "  on the engine's virtual clock, the same on any machine), --software, --no-vsync");
 
     public Path dataDir;
     public int latencyMs = 200;
@@ -48,6 +53,8 @@ public final class HostOptions {
     public int rankingAfter = 3;
     /** Null: a challenged simulated player may answer, after a random delay; else all answer after this. */
     public Integer answerDelaySeconds;
+    /** Native callback names whose answers the platform never delivers. */
+    public Set<String> dropAnswers = new TreeSet<>();
     public String library;
     public boolean headless;
     public String script;
@@ -56,6 +63,14 @@ public final class HostOptions {
     public boolean software;
     public boolean noVsync;
     public boolean realTime;
+
+    /**
+     * Headless without --real-time: the engine runs on its virtual clock, and so do the
+     * platform's latency and every delayed answer (Dispatcher.onVirtualClock).
+     */
+    public boolean onVirtualClock() {
+        return (headless || script != null) && !realTime;
+    }
 
     public int uiDelay() {
         return uiDelayMs != null ? uiDelayMs : latencyMs * 3;
@@ -84,6 +99,7 @@ public final class HostOptions {
         if ((v = props.getProperty("tumblo.coins")) != null) o.startCoins = nonNegativeInt("tumblo.coins", v);
         if ((v = props.getProperty("tumblo.rankingAfter")) != null) o.rankingAfter = nonNegativeInt("tumblo.rankingAfter", v);
         if ((v = props.getProperty("tumblo.answerDelay")) != null) o.answerDelaySeconds = nonNegativeInt("tumblo.answerDelay", v);
+        if ((v = props.getProperty("tumblo.dropAnswers")) != null) o.dropAnswers = callbackNames("tumblo.dropAnswers", v);
         if ((v = props.getProperty("tumblo.library")) != null) o.library = v;
         if ((v = props.getProperty("tumblo.headless")) != null) o.headless = Boolean.parseBoolean(v);
 
@@ -105,6 +121,7 @@ public final class HostOptions {
                 case "--coins": o.startCoins = nonNegativeInt(a, value(args, ++i, a)); break;
                 case "--ranking-after": o.rankingAfter = nonNegativeInt(a, value(args, ++i, a)); break;
                 case "--answer-delay": o.answerDelaySeconds = nonNegativeInt(a, value(args, ++i, a)); break;
+                case "--drop-answers": o.dropAnswers = callbackNames(a, value(args, ++i, a)); break;
                 case "--library": o.library = value(args, ++i, a); break;
                 case "--script": o.script = value(args, ++i, a); break;
                 case "--size": o.size = value(args, ++i, a); break;
@@ -160,8 +177,20 @@ public final class HostOptions {
         return dataDir.resolve("game");
     }
 
-    /** "zh_CN.UTF-8" gives "zh_CN"; an unset, C or POSIX locale gives "en". */
+    /**
+     * The system's language, as programs on the desktop choose theirs: the first entry of the
+     * LANGUAGE priority list ("zh_CN:en"), else LC_ALL, LC_MESSAGES, LANG. "zh_CN.UTF-8" gives
+     * "zh_CN"; an unset, C or POSIX locale gives "en".
+     */
     public static String languageFromEnvironment(Map<String, String> env) {
+        String list = env.get("LANGUAGE");
+        if (list != null) {
+            for (String entry : list.split(":")) {
+                if (entry.isEmpty()) continue;
+                if (entry.matches("[A-Za-z0-9_-]+")) return entry;
+                break;
+            }
+        }
         for (String name : new String[] {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             String v = env.get(name);
             if (v == null || v.isEmpty()) continue;
@@ -227,6 +256,19 @@ public final class HostOptions {
             // reported below
         }
         throw new IllegalArgumentException(option + " wants Unix seconds between 1 and 2147483646, not '" + v + "'");
+    }
+
+    private static Set<String> callbackNames(String option, String v) {
+        Set<String> names = new TreeSet<>();
+        for (String name : v.split(",")) {
+            String n = name.trim();
+            if (n.isEmpty()) continue;
+            if (!n.matches("[A-Za-z][A-Za-z0-9_]{0,80}")) {
+                throw new IllegalArgumentException(option + " wants native method names separated by commas, not '" + v + "'");
+            }
+            names.add(n);
+        }
+        return names;
     }
 
     private static String language(String option, String v) {

@@ -23,8 +23,9 @@ import java.util.logging.Logger;
 /**
  * Fetches a picture address (http, https, file URL or absolute path) into a cache file named
  * after the address. Local files are copied at once on the calling thread; network fetches run on
- * a small pool of their own so a slow server never holds up the other answers. The result is the
- * cache file, or null (logged) when nothing usable came.
+ * a small pool of their own so a slow server never holds up the other answers, except on the
+ * virtual clock, where they too run on the calling thread so the answer's moment does not depend
+ * on the network's speed. The result is the cache file, or null (logged) when nothing usable came.
  */
 final class ImageFetcher {
     static final long MAX_BYTES = 16L << 20;
@@ -32,6 +33,7 @@ final class ImageFetcher {
     private static final Logger LOG = Logger.getLogger("tumblo.host");
 
     private final Path cacheDir;
+    private final boolean inline;
     private final ExecutorService network = Executors.newFixedThreadPool(2, r -> {
         Thread t = new Thread(r, "tumblo-image-fetch");
         t.setDaemon(true);
@@ -39,13 +41,23 @@ final class ImageFetcher {
     });
 
     ImageFetcher(Path cacheDir) {
+        this(cacheDir, false);
+    }
+
+    /** `inline`: network fetches too run on the calling thread. */
+    ImageFetcher(Path cacheDir, boolean inline) {
         this.cacheDir = cacheDir;
+        this.inline = inline;
     }
 
     void fetch(String address, Consumer<Path> done) {
         String a = address == null ? "" : address.trim();
         String lower = a.toLowerCase(Locale.ROOT);
         if (lower.startsWith("http://") || lower.startsWith("https://")) {
+            if (inline) {
+                done.accept(fromNetwork(a));
+                return;
+            }
             try {
                 network.execute(() -> done.accept(fromNetwork(a)));
             } catch (RejectedExecutionException e) {

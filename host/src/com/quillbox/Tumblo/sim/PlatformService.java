@@ -12,7 +12,9 @@ import java.util.logging.Logger;
  * awards, challenges with wagers, simulated players, ads, pictures, sharing and push scheduling.
  *
  * <p>Requests take the game's request id and return at once; their answers leave from the
- * dispatcher's worker after the latency, computed when they leave (as a server would). Queries
+ * dispatcher after the latency, computed when they leave (as a server would): from its worker
+ * thread on the wall clock, or from the engine's thread on its virtual clock in headless runs
+ * ({@link HostOptions#onVirtualClock}). Queries
  * answer at once from the current state. All state is guarded by one monitor (the shared
  * {@link ServiceCore}); the worker also moves the simulation on (opponents answering, challenges
  * running out, challenges arriving, the weekly settlement) once a second and before every answer.
@@ -50,8 +52,11 @@ public final class PlatformService {
     public PlatformService(HostOptions options, Deliverer sink, SimClock clock) {
         Path dataDir = options.dataDir.toAbsolutePath();
         Pictures pictures = new Pictures(dataDir.resolve("pictures"));
-        this.fetcher = new ImageFetcher(dataDir.resolve("cache"));
-        this.dispatcher = new Dispatcher(sink);
+        boolean virtual = options.onVirtualClock();
+        this.fetcher = new ImageFetcher(dataDir.resolve("cache"), virtual);
+        Dispatcher d = virtual ? Dispatcher.onVirtualClock(sink, options.dropAnswers)
+                : Dispatcher.threaded(sink, options.dropAnswers);
+        this.dispatcher = d;
         ZoneId zone = options.zone != null ? ZoneId.of(options.zone) : ZoneId.systemDefault();
         Ranking ranking = new Ranking(zone);
         try {
@@ -64,7 +69,9 @@ public final class PlatformService {
         if (clock == null) {
             long base = options.startTimeSeconds != null ? options.startTimeSeconds * 1000L
                     : Math.max(System.currentTimeMillis(), s.lastSimMillis);
-            clock = new SimClock.Scaled(base, options.timeScale);
+            // On the virtual clock the platform's time moves with the engine's, not the machine's.
+            clock = virtual ? new SimClock.Scaled(base, options.timeScale, () -> d.virtualMillis() * 1_000_000L)
+                    : new SimClock.Scaled(base, options.timeScale);
         }
         core = new ServiceCore(options, dataDir, pictures, dispatcher, clock, ranking, fetcher, s, seed);
         device = new DeviceInfo(core);

@@ -936,6 +936,14 @@ public final class PlatformServiceTest {
         check(engine.get(engine.indexOf("--data") + 1).equals("/home/x/.local/share/tumblo-host/game"),
                 "the game's folder lies in the data folder");
         check(HostOptions.languageFromEnvironment(Map.of("LANG", "C")).equals("en"), "C locale: en");
+        check(HostOptions.languageFromEnvironment(Map.of("LANGUAGE", "zh_CN:en", "LANG", "en_US.UTF-8")).equals("zh_CN"),
+                "the first entry of LANGUAGE comes first");
+        check(HostOptions.languageFromEnvironment(Map.of("LANGUAGE", ":en", "LANG", "zh_CN.UTF-8")).equals("en"),
+                "empty LANGUAGE entries are skipped");
+        check(HostOptions.languageFromEnvironment(Map.of("LANGUAGE", "", "LC_ALL", "zh_TW.UTF-8")).equals("zh_TW"),
+                "an empty LANGUAGE leaves the locale");
+        check(HostOptions.parse(new String[] {"--language", "en"}, new Properties(), Map.of("LANGUAGE", "zh_CN")).language.equals("en"),
+                "--language beats the system");
         Properties p = new Properties();
         p.setProperty("tumblo.latency", "50");
         check(HostOptions.parse(new String[0], p, env).latencyMs == 50, "a system property sets the latency");
@@ -962,6 +970,92 @@ public final class PlatformServiceTest {
             }
         });
         check(fast.nowSeconds() == 3600, "a time scale of 3600 makes a real second a simulated hour");
+    }
+
+    /** --drop-answers: the named answers never leave, every other one does. */
+    static void droppedAnswers(Path dir) {
+        Env e = new Env(dir, 42, START);
+        e.service.shutdown();
+        e.options.dropAnswers = Set.of("QBAsyncConsumeCreditCallback");
+        e.service = new PlatformService(e.options, e.rec, e.clock);
+        e.service.consumeCredit(1, 30, "relive");
+        e.service.submitScore(2, 500);
+        e.settle();
+        check(e.rec.named("QBAsyncConsumeCreditCallback").isEmpty(), "the dropped answer never comes");
+        check(e.service.currentCredit() == 70, "the request itself was carried out: " + e.service.currentCredit());
+        check(e.rec.named("QBAsyncSubmitScoreCallback").size() == 1, "other answers still come");
+        e.close();
+        Map<String, String> env = Map.of("LANG", "en_US.UTF-8", "HOME", "/home/x");
+        check(HostOptions.parse(new String[] {"--drop-answers", "QBAsyncRankListCallback, QBAsyncGetADCallback"},
+                new Properties(), env).dropAnswers.equals(Set.of("QBAsyncRankListCallback", "QBAsyncGetADCallback")),
+                "--drop-answers takes names separated by commas");
+        check(HostOptions.parse(new String[0], new Properties(), env).dropAnswers.isEmpty(), "nothing dropped by default");
+        try {
+            HostOptions.parse(new String[] {"--drop-answers", "a b"}, new Properties(), env);
+            fail("accepted a name with a space");
+        } catch (IllegalArgumentException expected) {
+            // refused, as it should be
+        }
+    }
+
+    /**
+     * Headless without --real-time: answers wait for the engine's clock (advanceTo) and leave on
+     * the calling thread, in order of due time then of request; the platform's own time and its
+     * once-a-second work follow the same clock, never the machine's.
+     */
+    static void virtualClock(Path dir) throws IOException {
+        Map<String, String> env = Map.of("HOME", "/home/x");
+        check(HostOptions.parse(new String[] {"--headless"}, new Properties(), env).onVirtualClock()
+                && HostOptions.parse(new String[] {"--script", "s.txt"}, new Properties(), env).onVirtualClock(),
+                "headless runs are on the virtual clock");
+        check(!HostOptions.parse(new String[] {"--headless", "--real-time"}, new Properties(), env).onVirtualClock()
+                && !HostOptions.parse(new String[0], new Properties(), env).onVirtualClock(),
+                "--real-time and window runs keep the worker thread");
+
+        HostOptions o = HostOptions.forFolder(dir);
+        o.headless = true;
+        o.latencyMs = 200;
+        o.seed = 7L;
+        o.zone = "UTC";
+        o.startTimeSeconds = 1798020000L;
+        Recorder rec = new Recorder();
+        PlatformService service = new PlatformService(o, rec);
+        Dispatcher d = service.dispatcher();
+        check(d.isVirtual(), "a headless service's dispatcher is on the virtual clock");
+        service.startTicking();
+        service.remoteTime(1);
+        service.consumeCredit(2, 10, "x");
+        service.showLogin();
+        d.advanceTo(199);
+        check(rec.got.isEmpty(), "nothing leaves before its latency on the virtual clock: " + rec.got.size());
+        d.advanceTo(200);
+        List<String> names = new ArrayList<>();
+        synchronized (rec.got) {
+            for (Msg m : rec.got) names.add(m.name + " " + m.args[0]);
+        }
+        check(names.equals(List.of("QBAsyncGetRemoteTimeCallback 1", "QBAsyncConsumeCreditCallback 2", "QBEventCreditChanged 90")),
+                "both answers at 200 ms, in the order asked: " + names);
+        check(rec.got.stream().allMatch(m -> m.thread == Thread.currentThread()), "answers leave on the clock's thread");
+        check(num(obj(rec.answer("QBAsyncGetRemoteTimeCallback", 1).text()), "ts") == 1798020000L,
+                "the platform's time is the start time plus virtual time");
+        check(rec.named("QBEventLoginStateChanged").isEmpty(), "the login screen is not done before three latencies");
+        d.advanceTo(600);
+        check(rec.named("QBEventLoginStateChanged").size() == 1, "the login lands at 600 ms");
+
+        // The control file is read on the clock's seconds; its work runs in the same step.
+        Files.writeString(dir.resolve("control.txt"), "credit 55\n");
+        d.advanceTo(999);
+        check(rec.named("QBEventCreditChanged").stream().noneMatch(m -> m.id() == 55), "the control file waits for the tick");
+        d.advanceTo(1000);
+        check(rec.named("QBEventCreditChanged").stream().anyMatch(m -> m.id() == 55), "the tick at 1 s reads the control file");
+
+        d.advanceTo(3_600_000);
+        service.remoteTime(3);
+        d.advanceTo(3_600_200);
+        check(num(obj(rec.answer("QBAsyncGetRemoteTimeCallback", 3).text()), "ts") == 1798020000L + 3600,
+                "an hour of virtual time is an hour on the platform");
+        service.shutdown();
+        for (String e : rec.errors) fail(e);
     }
 
     /** The activity logs every host call, in order, to memory and to calls.log. */
@@ -1020,6 +1114,8 @@ public final class PlatformServiceTest {
         tests.put("Pictures", PlatformServiceTest::pictures);
         tests.put("Options", d -> options());
         tests.put("ActivityCallLog", PlatformServiceTest::activityCallLog);
+        tests.put("DroppedAnswers", PlatformServiceTest::droppedAnswers);
+        tests.put("VirtualClock", PlatformServiceTest::virtualClock);
         Set<String> only = args.length > 1 ? Set.of(args[1].split(",")) : null;
         Path root = Files.createTempDirectory("tumblo-host-test");
         for (Map.Entry<String, Test> t : tests.entrySet()) {

@@ -18,7 +18,8 @@ import java.util.stream.Stream;
  * libtumblo.so under the reference host in this JVM, headless, with a fresh data folder and
  * answers at once: the host's call log starts with the game's start-up calls in their order,
  * and requests the facade sends while the loop runs are answered from the host's worker thread
- * and reach their callbacks on the engine's thread, with the answers' contents intact.
+ * (--real-time: the threaded path of window runs) and reach their callbacks on the engine's
+ * thread, with the answers' contents intact.
  * Arguments: libtumblo.so, the probe library, the asset folder, a scratch folder. Exit status 1
  * with the reasons on stderr.
  */
@@ -57,7 +58,7 @@ public final class LibraryUnderHostCheck {
         Files.writeString(script, "wait 3600\nquit\n", StandardCharsets.UTF_8);
 
         HostOptions options = HostOptions.parse(new String[] {
-                "--headless", "--script", script.toString(), "--data", data.toString(),
+                "--headless", "--real-time", "--script", script.toString(), "--data", data.toString(),
                 "--latency", "0", "--seed", "7", "--language", "en", "--coins", Integer.toString(COINS),
                 "--time-scale", "0", "--start-time", "1700000000",
                 "--library", Path.of(args[0]).toAbsolutePath().toString(),
