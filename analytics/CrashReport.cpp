@@ -17,6 +17,11 @@ char gReportPath[4096];
 
 const int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 
+// The handlers installed before ours. A Java host's virtual machine raises some of these signals
+// on purpose (null checks and safepoints in compiled code) and handles them itself; such a
+// signal goes to it, and only one nobody else handles is a crash.
+struct sigaction gPrevious[NSIG];
+
 void writeText(int fd, const char* text) {
   size_t left = strlen(text);
   while (left > 0) {
@@ -41,7 +46,7 @@ void writeNumber(int fd, int value) {
   writeText(fd, digits + i);
 }
 
-void onFatalSignal(int sig) {
+void writeReport(int sig) {
   int fd = ::open(gReportPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     writeText(fd, "Tumblo crash report\nsignal ");
@@ -55,6 +60,20 @@ void onFatalSignal(int sig) {
     backtrace_symbols_fd(frames, count, fd);
     ::close(fd);
   }
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void* context) {
+  const struct sigaction& previous = gPrevious[sig];
+  if (previous.sa_flags & SA_SIGINFO) {
+    if (previous.sa_sigaction) {
+      previous.sa_sigaction(sig, info, context);
+      return;
+    }
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler) {
+    previous.sa_handler(sig);
+    return;
+  }
+  writeReport(sig);
   // Let the default action end the process (and leave a core where the system keeps them).
   signal(sig, SIG_DFL);
   raise(sig);
@@ -74,9 +93,15 @@ extern "C" void logger_enableCrashReport(void) {
   backtrace(warmUp, 1);
   struct sigaction action;
   memset(&action, 0, sizeof action);
-  action.sa_handler = onFatalSignal;
+  action.sa_sigaction = onFatalSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  for (int sig : kSignals) sigaction(sig, &action, nullptr);
+  // Not reset after one signal: a handled one (see gPrevious) may be followed by more.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  for (int sig : kSignals) {
+    struct sigaction previous;
+    if (sigaction(sig, &action, &previous) != 0) continue;
+    // Enabled twice: the first call's handler is no previous one.
+    if (!((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction == onFatalSignal)) gPrevious[sig] = previous;
+  }
   floe::log("analytics: crash reports go to %s", gReportPath);
 }

@@ -1,20 +1,21 @@
 #pragma once
-// The gameplay layer: the 5 × 11 board of ice blocks, the three candidate colours, the move,
-// matching and gravity, new lines and drops, score and rival, saving and restoring, the dash,
-// the props and the tutorial. One class; its operations live in one source file per concern
-// (GKGameLayer*.cpp).
+// The gameplay layer: it draws one game and takes its touches. The rules live in GKGameModel;
+// the layer asks it what a touch, a prop or the next step of a chain does and animates what
+// happened: the board and its blocks (GKGameLayerBoard.cpp), the candidates
+// (GKGameLayerCandidates.cpp), the score and rival (GKGameLayerScore.cpp), the props
+// (GKGameLayerProps.cpp) and the tutorial (GKGameLayerGuide.cpp).
 //
 // Cells are (row, column) in a floe::Vec2 (x = row, y = column): rows 0 (bottom) to 10,
 // columns 0 to 4; row -1 holds a line entering from below, row 11 a block pushed off the top.
-// Every cell of rows 0 to 10 is either in _freeCells or the index of exactly one block of
-// _ices.
+// Every block of the model has one sprite in _ices, in the model's block order.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "floe/base/Geometry.h"
 #include "floe/core/Layer.h"
-
+#include "game/GKGameModel.h"
 namespace floe {
 class Event;
 class EventListenerTouchOneByOne;
@@ -27,6 +28,7 @@ class Touch;
 
 class GKColorIce;
 class GKGameLayerDelegate;
+class GKGameRandom;
 
 enum Prop {
   PROP_RESET = 1,
@@ -35,8 +37,8 @@ enum Prop {
 
 class GKGameLayer : public floe::Layer {
  public:
-  static constexpr int kRows = 11;
-  static constexpr int kColumns = 5;
+  static constexpr int kRows = GKGameModel::kRows;
+  static constexpr int kColumns = GKGameModel::kColumns;
   static constexpr float kCellSize = 90.f;
 
   // The delegate and the HUD layer are in place before the layer builds itself.
@@ -44,7 +46,7 @@ class GKGameLayer : public floe::Layer {
 
   GKGameLayer();
   ~GKGameLayer() override;
-  // With the score and saving (GKGameLayerScore.cpp): the tutorial alone, or the whole game.
+  // The tutorial alone, or the whole game (GKGameLayer.cpp).
   bool init() override;
 
   void setDelegate(GKGameLayerDelegate* delegate) { _delegate = delegate; }
@@ -55,49 +57,44 @@ class GKGameLayer : public floe::Layer {
   // Centre of a cell in board coordinates.
   static floe::Vec2 cellCenter(const floe::Vec2& index);
 
-  // --- Board model (GKGameLayerBoard.cpp) ---
+  // The rules of this game.
+  GKGameModel& getModel() { return *_model; }
+  const GKGameModel& getModel() const { return *_model; }
+
+  // --- The board and its blocks (GKGameLayerBoard.cpp) ---
   void initDefaultIndex();
-  // Null when the column is outside 0 to 4 (rows are not tested) or the cell holds no block.
+  // Null when the column is outside 0 to 4 or the cell holds no block.
   GKColorIce* getIceInIndex(const floe::Vec2& index) const;
   bool isThisIndexAvilable(const floe::Vec2& index) const;
-  void deleteIndex(const floe::Vec2& index);
   // The highest row of any block; 0 for an empty board.
   int getMaxX() const;
-  // Null when the block cannot be made (the board is then unchanged).
+  // A block in a cell, in the model and on the board; null when it cannot be made (the board
+  // is then unchanged).
   GKColorIce* addOneIce(int color, const floe::Vec2& index);
   // Background, board, danger line and the rival labels.
   void addBGAndLine();
-
-  // --- Start, move, new lines and drops (GKGameLayerDrop.cpp) ---
   void onStartGame();
   void addTouchListener();
   void addBaseIce();
-  void addThreeIce();
   bool TouchBegan(floe::Touch* touch, floe::Event* event);
-  void addOneRemindIce();
   void addOneLineIce();
   void addDropIce();
   void changeDropNum();
-  int getRandColor();
-  int getWantedColor(const floe::Vec2& cell);
-  int getWonderColor(const floe::Vec2& cell);
-  int getDropColor(const floe::Vec2& cell);
-  int getLimitedColor(int index, bool allowSame);
-  bool isThisColorOk(int color, const floe::Vec2& cell) const;
-  bool isNoSameColorHere(int color, const floe::Vec2& cell) const;
-  bool dropThisColorOk(int color, const floe::Vec2& cell) const;
-
-  // --- Matching, erasing and gravity (GKGameLayerMatch.cpp) ---
-  bool isStandBy(GKColorIce* block, const std::vector<GKColorIce*>& group) const;
-  void addIceToGroup(GKColorIce* block);
-  void resetIceGroup();
-  bool isInthisVector(GKColorIce* block, const std::vector<GKColorIce*>& list) const;
-  bool canVectorErase(const std::vector<GKColorIce*>& group) const;
   void eraseOrNot();
   void moveDownIfOnAir();
   void runUpDownAction(GKColorIce* block);
+  // Sends the removed blocks flying (Cut, relive clearing); how many went.
+  int removeBlocksFromRow(int firstRow);
+  void addRecoveryIce();
+  void addDashAction();
+  void newIceAfterDash();
 
-  // --- Score, rival, saving and game over (GKGameLayerScore.cpp) ---
+  // --- Candidates (GKGameLayerCandidates.cpp) ---
+  void addThreeIce();
+  void addOneRemindIce();
+  void handlerReset();
+
+  // --- Score, rival and the end (GKGameLayerScore.cpp) ---
   void recoveryData();
   void addEventLis();
   void addScoreAndProp();
@@ -105,20 +102,12 @@ class GKGameLayer : public floe::Layer {
   void freshScoreLabel(bool animate);
   void freshTarget();
   void maybeGoDie();
-  // Sends every block at or above `firstRow` flying and frees its cell (Cut, relive clearing);
-  // returns how many went.
-  int removeBlocksFromRow(int firstRow);
   void GameOver();
   void uploadScore();
   void addReliveLayer();
   void handlerRelive();
   void freshReliveCoinNum(int coins);
   void saveGameData();
-  void addRecoveryIce();
-
-  // --- Dash (GKGameLayerDash.cpp) ---
-  void addDashAction();
-  void newIceAfterDash();
 
   // --- Tutorial (GKGameLayerGuide.cpp) ---
   void addGuideBase();
@@ -133,7 +122,6 @@ class GKGameLayer : public floe::Layer {
   void useProp(int prop);
   void handlerProp(int prop);
   void changePrice(int prop);
-  void handlerReset();
   void handlerCut();
   // The two prop buttons with their coin, price and free labels (part of addScoreAndProp).
   void addPropButtons();
@@ -142,11 +130,12 @@ class GKGameLayer : public floe::Layer {
 
   // --- Read access for the scene and the HUD ---
   const std::vector<GKColorIce*>& getIces() const { return _ices; }
-  const std::vector<floe::Vec2>& getFreeCells() const { return _freeCells; }
+  // The free cells of the board (computed on each call).
+  const std::vector<floe::Vec2>& getFreeCells() const;
   const std::vector<GKColorIce*>& getCandidates() const { return _candidates; }
   int getChosenCandidate() const { return _chosenCandidate; }
   floe::Node* getBoard() const { return _board; }
-  int getDropNum() const { return _dropNum; }
+  int getDropNum() const { return _model->dropNum(); }
   // True once the game has ended for good (not while the relive offer is open).
   bool isGameEnded() const { return _gameEnded; }
 
@@ -155,37 +144,39 @@ class GKGameLayer : public floe::Layer {
   bool chooseCandidate(floe::Touch* touch, floe::Event* event);
   // The end of a turn: the board listener is enabled unless the game has ended.
   void enableBoard();
+  // The sprite of a model block (null when its picture could not be made).
+  GKColorIce* spriteOf(int id) const;
+  // A sprite for a new model block, on the board at its cell.
+  GKColorIce* addSpriteFor(int id);
+  // Forgets the sprites of blocks the model no longer has and lines _ices up with its order.
+  void syncIces();
+  // What the model's score change means on screen and to the platform.
+  void showScore(int points, bool animate, bool passedTarget);
+  // The game's finished record joins the last ones kept in the writable folder.
+  void keepRecord();
 
-  // Board (2.1)
+  // Rules (model) and what draws them
+  std::unique_ptr<GKGameRandom> _random;
+  std::unique_ptr<GKGameModel> _model;
+  std::unordered_map<int, GKColorIce*> _sprites;
   std::vector<GKColorIce*> _ices;
-  std::vector<floe::Vec2> _freeCells;
+  mutable std::vector<floe::Vec2> _freeCells;
   floe::Node* _board = nullptr;
-  // Matching (2.3)
-  std::vector<std::vector<GKColorIce*>> _groups;
   bool _upDownToggle = true;
-  // Candidates and the move (2.2)
+  // Candidates and the move
   std::vector<GKColorIce*> _candidates;
   int _chosenCandidate = 0;
   floe::Sprite* _chooseMarker = nullptr;
-  GKColorIce* _lastTouched = nullptr;
   floe::EventListenerTouchOneByOne* _boardListener = nullptr;
   floe::EventListenerTouchOneByOne* _candidateListener = nullptr;
-  int _dropNum = 0;
-  int _baseTarget = 100;
-  int _hardBlockCounter = 0;
-  // Score and rival (2.4)
-  int _targetScore = 0;
+  // Score
   floe::Label* _scoreLabel = nullptr;
   float _countStep = 0.f;
   float _countShown = 0.f;
-  // Props (2.10)
-  std::vector<int> _priceLadder;
-  int _resetPrice = 0;
-  int _cutPrice = 0;
   // Set by the game scene
   GKGameLayerDelegate* _delegate = nullptr;
   floe::Node* _uiLayer = nullptr;
-  // Tutorial (2.6)
+  // Tutorial
   int _guidePage = 1;
   floe::Layer* _guideStrip = nullptr;
   floe::MenuItem* _startButton = nullptr;

@@ -9,13 +9,11 @@
 #include "bridge/GKIosAndroid.h"
 #include "floe/actions/Actions.h"
 #include "floe/base/Log.h"
-#include "floe/base/Random.h"
 #include "floe/base/WeakRef.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Sprite.h"
-#include "game/GKColorIce.h"
 #include "game/GKGameLayer.h"
 #include "screens/GKPopWindows.h"
 #include "shell/GKGameHelper.h"
@@ -23,7 +21,6 @@
 
 namespace {
 
-constexpr int kResetAnimationTag = 0x5E7;
 constexpr int kPopUpZ = 5;
 constexpr int kWaitZ = 100;
 constexpr float kCoinScale = 0.75f;
@@ -70,7 +67,7 @@ void GKGameLayer::addPropButtons() {
     }
 
     const std::string prefix = layout.name;
-    const int price = prop == PROP_CUT ? _cutPrice : _resetPrice;
+    const int price = _model->price(prop);
     floe::Sprite* coin = floe::Sprite::createWithSpriteFrameName("GameScene_Coin.png");
     if (!coin) coin = floe::Sprite::create();
     coin->setName(prefix + "Coin");
@@ -128,7 +125,7 @@ void GKGameLayer::useProp(int prop) {
     floe::log("GKGameLayer: props are not used after the end of the game");
     return;
   }
-  const int price = prop == PROP_CUT ? _cutPrice : _resetPrice;
+  const int price = _model->price(prop);
   if (price == 0) {
     handlerProp(prop);
     GKUserData* store = GKUserData::GetInstance();
@@ -173,6 +170,7 @@ void GKGameLayer::useProp(int prop) {
 
 void GKGameLayer::handlerProp(int prop) {
   if (_gameEnded) return;
+  _model->recordProp(prop);
   changePrice(prop);
   if (prop == PROP_CUT) {
     handlerCut();
@@ -182,68 +180,20 @@ void GKGameLayer::handlerProp(int prop) {
 }
 
 void GKGameLayer::changePrice(int prop) {
-  int& price = prop == PROP_CUT ? _cutPrice : _resetPrice;
   const std::string prefix = layoutOf(prop).name;
-  if (price == 0) {
+  if (_model->changePrice(prop) == 0) {
     if (floe::Node* coin = getChildByName(prefix + "Coin")) coin->setVisible(true);
     if (floe::Node* label = getChildByName(prefix + "Price")) label->setVisible(true);
     removeChildByName(prefix + "Free");
   }
-  for (int step : _priceLadder) {
-    if (step > price) {
-      price = step;
-      break;
-    }
-  }
-  if (auto* label = getChildByName<floe::Label*>(prefix + "Price")) label->setString(std::to_string(price));
+  if (auto* label = getChildByName<floe::Label*>(prefix + "Price")) label->setString(std::to_string(_model->price(prop)));
   layoutPrice(prop);
-}
-
-void GKGameLayer::handlerReset() {
-  if (_gameEnded) return;
-  std::vector<int> unused;
-  for (int color = GKColorIce::kMinColor; color <= GKColorIce::kMaxColor; ++color) {
-    const bool shown = std::any_of(_candidates.begin(), _candidates.end(),
-                                   [color](const GKColorIce* c) { return c->getColorType() == color; });
-    if (!shown) unused.push_back(color);
-  }
-
-  for (size_t i = 0; i < _candidates.size(); ++i) {
-    GKColorIce* candidate = _candidates[i];
-    int color;
-    if (i == 0 && !unused.empty()) {
-      color = unused[static_cast<size_t>(floe::random(0, static_cast<int>(unused.size()) - 1))];
-    } else {
-      color = getRandColor();
-    }
-    candidate->changeColor(color);
-
-    // A second Reset before the first one's spin ended starts from the block's rest pose.
-    candidate->stopActionByTag(kResetAnimationTag);
-    candidate->setRotation(0);
-    candidate->setScale(1.f);
-    candidate->setOpacity(255);
-    auto* spin = floe::EaseInOut::create(
-        floe::Sequence::create({floe::RotateTo::create(0.15f, 45), floe::RotateTo::create(0.05f, 60),
-                                floe::RotateTo::create(0.2f, 0)}),
-        1.f);
-    auto* pulse = floe::Sequence::create({floe::ScaleTo::create(0.2f, 0.1f), floe::DelayTime::create(0.2f),
-                                          floe::ScaleTo::create(0.05f, 1.2f), floe::ScaleTo::create(0.15f, 1.f)});
-    auto* flash = floe::Sequence::create({floe::DelayTime::create(0.15f), floe::FadeOut::create(0.05f),
-                                          floe::DelayTime::create(0.2f), floe::FadeIn::create(0.05f)});
-    floe::Action* animation = floe::Sequence::create(floe::DelayTime::create(0.05f * static_cast<float>(i)),
-                                                     floe::Spawn::create({spin, pulse, flash}));
-    animation->setTag(kResetAnimationTag);
-    candidate->runAction(animation);
-  }
 }
 
 void GKGameLayer::handlerCut() {
   if (_gameEnded) return;
-  int lowest = kRows;
-  for (const floe::Vec2& cell : _freeCells) lowest = std::min(lowest, static_cast<int>(cell.x));
-
+  const int lowest = _model->lowestFreeRow();
   playSound("SoundFiles/Eff_Sclear.mp3");
-  int removed = removeBlocksFromRow(lowest);
+  const int removed = removeBlocksFromRow(lowest);
   addScore(removed, false);
 }

@@ -1,5 +1,5 @@
-// Score and its display, the rival at the top of the board, the end of a game with the score
-// upload, the relive hook, and saving and restoring an unfinished game.
+// The game's start and its store keys, the score and its display, the rival at the top of the
+// board, the end of a game with the score upload, and the relive offer and its answer.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,28 +26,14 @@
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
+#include "game/GKUserDataGameStore.h"
 #include "store/GKUserData.h"
 
 namespace {
 
 constexpr int kCountUpTag = 0x5C0E;
 constexpr float kCountUpFrames = 24.f;
-constexpr float kRestoreRiseDelay = 0.2f;
-constexpr float kRestoreRiseTime = 0.2f;
-constexpr float kRestoreCandidatesDelay = 0.4f;
 constexpr int kWaitZ = 100;
-
-std::string cellKey(int row, int col) {
-  char key[24];
-  std::snprintf(key, sizeof key, "%d%d_CT", row, col);
-  return key;
-}
-
-std::string candidateKey(int i) {
-  char key[16];
-  std::snprintf(key, sizeof key, "ColorIce_%d", i);
-  return key;
-}
 
 void playSound(const char* path) { GKSoundHelper::GetInstance()->playSound(path, false); }
 
@@ -59,7 +45,6 @@ bool GKGameLayer::init() {
     addGuideBase();
     return true;
   }
-  _priceLadder = {2, 7, 18, 50, 100};
   recoveryData();
   addEventLis();
   onStartGame();
@@ -69,31 +54,16 @@ bool GKGameLayer::init() {
 
 void GKGameLayer::recoveryData() {
   GKGlobal* global = GKGlobal::GetInstance();
-  GKUserData* store = GKUserData::GetInstance();
-  const int firstPrice = _priceLadder.empty() ? 2 : _priceLadder.front();
-  if (global->getIsRecovery()) {
-    int score = store->getIntForKey("GameScore", 0);
-    if (score < 0 || score > GKGlobal::kMaxPlausibleScore) {
-      floe::log("GKGameLayer: saved score %d cannot come from a game; the game resumes at 0", score);
-      score = 0;
-    }
-    global->setCurrentScore(score);
-    global->setUsedRelive(store->getBoolForKey("UsedRelive", false));
-    _resetPrice = store->getIntForKey("BuyReset", firstPrice);
-    _cutPrice = store->getIntForKey("BuyCut", firstPrice);
-    for (int* price : {&_resetPrice, &_cutPrice}) {
-      if (*price < 0) {
-        floe::log("GKGameLayer: saved prop price %d is negative; %d is used", *price, firstPrice);
-        *price = firstPrice;
-      }
-    }
+  const bool resume = global->getIsRecovery();
+  const bool fresh = _model->startScore(GKUserDataGameStore::instance(), resume);
+  global->setCurrentScore(_model->score());
+  if (resume) {
+    global->setUsedRelive(_model->usedRelive());
   } else {
-    global->setCurrentScore(0);
     GKIosAndroid::GetInstance()->QBTriggerBattleStart();
-    _resetPrice = store->getBoolForKey("UsedReset", false) ? firstPrice : 0;
-    _cutPrice = store->getBoolForKey("UsedCut", false) ? firstPrice : 0;
     global->setUsedRelive(false);
   }
+  (void)fresh;
 }
 
 void GKGameLayer::addEventLis() {
@@ -117,15 +87,16 @@ void GKGameLayer::addScoreAndProp() {
 }
 
 void GKGameLayer::addScore(int points, bool animate) {
-  if (_gameEnded) {
-    floe::log("GKGameLayer: %d points after the end of the game are not counted", points);
-    return;
-  }
-  GKGlobal* global = GKGlobal::GetInstance();
-  const int score = global->getCurrentScore() + points;
-  global->setCurrentScore(score);
+  bool scored = false;
+  const bool passedTarget = _model->addScore(points, &scored);
+  if (scored) showScore(points, animate, passedTarget);
+}
+
+void GKGameLayer::showScore(int points, bool animate, bool passedTarget) {
+  const int score = _model->score();
+  GKGlobal::GetInstance()->setCurrentScore(score);
   freshScoreLabel(animate);
-  if (_targetScore > 0 && score >= _targetScore && _targetScore >= score - points) freshTarget();
+  if (passedTarget) freshTarget();
   GKIosAndroid::GetInstance()->QBTriggerScoreChange(score, points);
 }
 
@@ -176,9 +147,12 @@ void GKGameLayer::freshScoreLabel(bool animate) {
 }
 
 void GKGameLayer::freshTarget() {
-  _targetScore = 0;
   const std::vector<RankUserInfo> ranks = GKGlobal::GetInstance()->getRankData();
-  if (ranks.empty()) {
+  std::vector<GKGameModel::RankEntry> entries;
+  entries.reserve(ranks.size());
+  for (const RankUserInfo& r : ranks) entries.push_back({r.uid, r.score});
+  const GKGameModel::Rival rival = _model->chooseRival(entries, GKGlobal::GetInstance()->getMyUserID());
+  if (rival.kind == GKGameModel::RivalKind::NoRanking) {
     floe::log("没有--缓存--的排行数据");
     return;
   }
@@ -188,57 +162,30 @@ void GKGameLayer::freshTarget() {
   auto setVisible = [](floe::Node* node, bool on) {
     if (node) node->setVisible(on);
   };
-
-  const int myId = GKGlobal::GetInstance()->getMyUserID();
-  int me = -1;
-  for (size_t i = 0; i < ranks.size(); ++i) {
-    if (ranks[i].uid == myId) {
-      me = static_cast<int>(i);
-      break;
-    }
-  }
   setVisible(scoreLabel, false);
   setVisible(nameLabel, false);
   setVisible(firstRank, false);
-  if (me < 0) {
+  if (rival.kind == GKGameModel::RivalKind::NotListed) {
     floe::log("排行数据里面---没有----当前玩家");
     return;
   }
-  if (me == 0) {
+  if (rival.kind == GKGameModel::RivalKind::First) {
     setVisible(firstRank, true);
     return;
   }
-
-  const int score = GKGlobal::GetInstance()->getCurrentScore();
-  int rival = -1;
-  if (ranks[me].score > score) {
-    rival = me - 1;
-  } else {
-    for (int i = me - 1; i >= 0; --i) {
-      if (ranks[i].score > score) {
-        rival = i;
-        break;
-      }
-    }
-  }
-  if (rival < 0) {
-    setVisible(firstRank, true);
-    return;
-  }
-
-  _targetScore = ranks[rival].score;
   setVisible(scoreLabel, true);
   setVisible(nameLabel, true);
-  if (auto* label = dynamic_cast<floe::Label*>(scoreLabel)) label->setString(std::to_string(_targetScore));
-  if (auto* label = dynamic_cast<floe::Label*>(nameLabel)) label->setString(ranks[rival].name);
+  if (auto* label = dynamic_cast<floe::Label*>(scoreLabel)) label->setString(std::to_string(_model->targetScore()));
+  if (auto* label = dynamic_cast<floe::Label*>(nameLabel)) label->setString(ranks[static_cast<size_t>(rival.index)].name);
 }
 
 void GKGameLayer::maybeGoDie() {
-  if (GKGlobal::GetInstance()->getCurrentScore() > GKGlobal::kScoreCap) GameOver();
+  if (_model->score() > GKGlobal::kScoreCap) GameOver();
 }
 
 void GKGameLayer::GameOver() {
   // Several steps may find the game lost (an erase step, each block of a Cut); it ends once.
+  _model->end();
   if (_gameEnded) return;
   _gameEnded = true;
   if (_boardListener) _boardListener->setEnabled(false);
@@ -246,6 +193,8 @@ void GKGameLayer::GameOver() {
   GKGlobal* global = GKGlobal::GetInstance();
   global->setIsGameOver(true);
   global->saveUserScore();
+  // On disk before the score leaves: a platform checking it reads the record.
+  keepRecord();
   uploadScore();
 }
 
@@ -302,13 +251,21 @@ void GKGameLayer::handlerRelive() {
   }
   global->setIsGameOver(false);
   if (!global->getUsedRelive()) {
+    _model->relive(false);
     GameOver();
     return;
   }
 
   playSound("SoundFiles/Eff_Sclear.mp3");
-  int cleared = removeBlocksFromRow(6);
-  addScore(cleared, false);
+  const GKGameModel::Removal removal = _model->relive(true);
+  std::vector<GKColorIce*> leaving;
+  for (int id : removal.removed) {
+    if (GKColorIce* ice = spriteOf(id)) leaving.push_back(ice);
+  }
+  syncIces();
+  for (GKColorIce* ice : leaving) runUpDownAction(ice);
+  if (removal.ended) GameOver();
+  if (removal.scored) showScore(removal.points, false, removal.passedTarget);
 }
 
 void GKGameLayer::freshReliveCoinNum(int coins) {
@@ -323,67 +280,7 @@ void GKGameLayer::saveGameData() {
     store->flush();
     return;
   }
-  store->setBoolForKey("UsedRelive", global->getUsedRelive());
-  store->setBoolForKey("Recovery", true);
-  store->setIntForKey("GameScore", global->getCurrentScore());
-  for (int i = 0; i < 3; ++i) {
-    // Before the candidates exist a 0 is stored; the restore then draws a fresh colour.
-    const int color = i < static_cast<int>(_candidates.size()) ? _candidates[i]->getColorType() : 0;
-    store->setIntForKey(candidateKey(i), color);
-  }
-  store->setIntForKey("BuyReset", _resetPrice);
-  store->setIntForKey("BuyCut", _cutPrice);
-  for (const floe::Vec2& cell : _freeCells) {
-    store->setIntForKey(cellKey(static_cast<int>(cell.x), static_cast<int>(cell.y)), 0);
-  }
-  for (const GKColorIce* ice : _ices) {
-    // Blocks entering from below or pushed off the top have no cell to keep.
-    if (ice->getRow() < 0 || ice->getRow() >= kRows) continue;
-    store->setIntForKey(cellKey(ice->getRow(), ice->getColumn()), ice->getColorType());
-  }
+  _model->setUsedRelive(global->getUsedRelive());
+  _model->save(GKUserDataGameStore::instance());
   store->flush();
-}
-
-void GKGameLayer::addRecoveryIce() {
-  GKUserData* store = GKUserData::GetInstance();
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kColumns; ++col) {
-      const int color = store->getIntForKey(cellKey(row, col), 0);
-      if (color == 0) continue;
-      if (!GKColorIce::isValidColor(color)) {
-        floe::log("GKGameLayer: saved cell (%d, %d) holds colour %d; it is left free", row, col, color);
-        continue;
-      }
-      addOneIce(color, floe::Vec2(static_cast<float>(row), static_cast<float>(col)));
-    }
-  }
-
-  const float drop = kCellSize * static_cast<float>(getMaxX()) + kCellSize;
-  for (GKColorIce* ice : _ices) {
-    ice->setPositionY(ice->getPositionY() - drop);
-    ice->runAction(floe::Sequence::create(floe::DelayTime::create(kRestoreRiseDelay),
-                                          floe::MoveBy::create(kRestoreRiseTime, floe::Vec2(0, drop))));
-  }
-  runAction(floe::Sequence::create(floe::DelayTime::create(kRestoreCandidatesDelay),
-                                   floe::CallFunc::create([this] { addThreeIce(); })));
-}
-
-int GKGameLayer::removeBlocksFromRow(int firstRow) {
-  int removed = 0;
-  for (auto it = _ices.begin(); it != _ices.end();) {
-    GKColorIce* ice = *it;
-    if (ice->getRow() < firstRow) {
-      ++it;
-      continue;
-    }
-    it = _ices.erase(it);
-    // A chain in progress may still blink its last touched block; it must not be this one.
-    if (ice == _lastTouched) _lastTouched = nullptr;
-    if (ice->getRow() < kRows) _freeCells.push_back(ice->getIceIndex());
-    runUpDownAction(ice);
-    ++removed;
-    maybeGoDie();
-    changeDropNum();
-  }
-  return removed;
 }

@@ -1,6 +1,8 @@
 // The analytics stand-in: online parameters from a file, the answer rule the facade relies on,
 // and the crash report.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +131,34 @@ TEST_F(AnalyticsTest, CrashReportNamesTheSignalAndHoldsABacktrace) {
   EXPECT_NE(report.find("signal 11 (SEGV)"), std::string::npos) << report;
   EXPECT_NE(report.find("backtrace:\n"), std::string::npos);
   EXPECT_GT(report.size(), std::string("backtrace:\n").size() + 40);
+}
+
+volatile sig_atomic_t gHostHandled = 0;
+void hostHandler(int, siginfo_t*, void*) { gHostHandled = gHostHandled + 1; }
+
+// A Java host's virtual machine raises and handles such signals itself: they are its, not crashes.
+TEST_F(AnalyticsTest, ASignalAHandlerBeforeOursHandlesIsNoCrash) {
+  floe::FileUtils::getInstance()->setWritablePath(dir_.path());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct sigaction host;
+    memset(&host, 0, sizeof host);
+    host.sa_sigaction = hostHandler;
+    host.sa_flags = SA_SIGINFO;
+    sigemptyset(&host.sa_mask);
+    sigaction(SIGSEGV, &host, nullptr);
+    logger_enableCrashReport();
+    std::raise(SIGSEGV);
+    std::raise(SIGSEGV);
+    _exit(gHostHandled == 2 ? 0 : 3);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  floe::FileUtils::getInstance()->setWritablePath("");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(floe::FileUtils::getInstance()->isFileExist((dir_ / "CrashReport.txt")));
 }
 
 }  // namespace

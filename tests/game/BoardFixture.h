@@ -25,18 +25,13 @@
 
 namespace board_test {
 
-// The game layer with its state in reach of the tests.
+// The game layer with its sprites in reach of the tests (the rules are its model's).
 class BoardProbe : public GKGameLayer {
  public:
-  using GKGameLayer::_baseTarget;
   using GKGameLayer::_boardListener;
   using GKGameLayer::_candidates;
   using GKGameLayer::_chosenCandidate;
-  using GKGameLayer::_dropNum;
-  using GKGameLayer::_freeCells;
-  using GKGameLayer::_hardBlockCounter;
   using GKGameLayer::_ices;
-  using GKGameLayer::_lastTouched;
 
   static BoardProbe* make(floe::Node* uiLayer) {
     auto* probe = new BoardProbe();
@@ -105,14 +100,18 @@ class BoardFixture : public shell_test::ShellFixture {
   }
   static void advance(double seconds) { floe::Director::getInstance()->advance(seconds); }
   static int score() { return GKGlobal::GetInstance()->getCurrentScore(); }
+  // The score the game goes on from, in the model and where the game shows it.
+  void setScore(int points) {
+    layer_->getModel().setScore(points);
+    GKGlobal::GetInstance()->setCurrentScore(points);
+  }
 
   // Empties the board (blocks gone, every cell free, nothing pending).
   void clearBoard() {
     layer_->stopAllActions();
     for (GKColorIce* ice : layer_->_ices) ice->removeFromParent();
+    layer_->getModel().clearBlocks();
     layer_->_ices.clear();
-    layer_->initDefaultIndex();
-    layer_->_lastTouched = nullptr;
   }
   void build(const Rows& rows) {
     clearBoard();
@@ -125,7 +124,6 @@ class BoardFixture : public shell_test::ShellFixture {
         }
       }
     }
-    layer_->_lastTouched = nullptr;
   }
   // The lowest `count` rows in the format of build (from blocks' indices).
   Rows board(int count) const {
@@ -173,11 +171,16 @@ class BoardFixture : public shell_test::ShellFixture {
         EXPECT_NE(g[r][c] != 0, layer_->isThisIndexAvilable(cell)) << "cell " << r << "," << c;
       }
     }
-    EXPECT_EQ(layer_->_freeCells.size(), static_cast<size_t>(55 - blocks));
+    EXPECT_EQ(layer_->getFreeCells().size(), static_cast<size_t>(55 - blocks));
   }
 
+  void setCandidateColor(int i, int color) {
+    layer_->_candidates[static_cast<size_t>(i)]->changeColor(color);
+    layer_->getModel().setCandidate(i, color);
+  }
   void setChosenColor(int color) {
     layer_->_candidates[static_cast<size_t>(layer_->_chosenCandidate)]->changeColor(color);
+    layer_->getModel().setCandidate(layer_->_chosenCandidate, color);
   }
   // A touch through the engine's dispatcher at the centre of a board cell.
   void touchCell(int row, int col) {

@@ -1,4 +1,5 @@
-// Matching, erasing, gravity and the chain, played through touches on the board.
+// The chain as the player sees it: touches on the board, the blink, falls, flights and their
+// timing (the rules themselves: GKGameModelTest).
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
@@ -15,44 +16,6 @@ class GKBoardEraseTest : public BoardFixture {
     ASSERT_TRUE(boardTakesTouches());
   }
 };
-
-TEST_F(GKBoardEraseTest, AMoveErasesExactlyTheGroupsHoldingALineOfThree) {
-  struct Case {
-    const char* what;
-    Rows before;
-    int row, col, color;  // the move
-    Rows after;           // right after the touch, before anything falls
-    int points;
-  };
-  const Case cases[] = {
-      {"a line of three and a fourth on its middle", {".1...", "12133"}, 0, 1, 1,
-       {".....", "...33"}, 4},
-      {"an L of three", {".....", "11345"}, 1, 1, 1, {".1...", "11345"}, 0},
-      {"a group of five around a line", {"1.1..", "1.1.."}, 0, 1, 1, {".....", "....."}, 5},
-      {"two groups in one step", {"....2", "....2", "11.32"}, 0, 2, 1,
-       {".....", ".....", "...3."}, 6},
-      {"a block of another colour joins nothing", {"2.2..", "2.2.."}, 0, 1, 1,
-       {"2.2..", "212.."}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    startGame();
-    build(c.before);
-    GKGlobal::GetInstance()->setCurrentScore(0);
-    shell_test::clearCalls();
-    setChosenColor(c.color);
-    touchCell(c.row, c.col);
-    EXPECT_EQ(board(static_cast<int>(c.after.size())), c.after);
-    EXPECT_EQ(score(), c.points);
-    // One step scores all its groups together.
-    const auto changes = shell_test::host().calls("QBTriggerScoreChange");
-    ASSERT_EQ(changes.size(), c.points > 0 ? 1u : 0u);
-    if (c.points > 0) {
-      EXPECT_EQ(changes[0].args.back(), std::to_string(c.points));
-    }
-    expectConsistentBoard();
-  }
-}
 
 TEST_F(GKBoardEraseTest, AnLOfThreeBlinksThenANewLinePushesTheBoardUp) {
   build({".....", "11345"});
@@ -177,7 +140,7 @@ TEST_F(GKBoardEraseTest, ErasedBlocksFlyOffAlternatelyLeftAndRightAndLeaveTheBoa
 }
 
 TEST_F(GKBoardEraseTest, AfterTheStepThatEndsTheGameNothingFallsErasesOrRises) {
-  GKGlobal::GetInstance()->setCurrentScore(19999);
+  setScore(19999);
   build({"3....", "3....", "11.45"});
   setChosenColor(1);
   shell_test::clearCalls();

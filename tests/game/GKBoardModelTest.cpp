@@ -1,4 +1,4 @@
-// The board model's queries, the candidates' touch and damaged saved data.
+// The candidates' touch and damaged saved candidates, in a running scene.
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
@@ -9,42 +9,11 @@ namespace {
 
 class GKBoardModelTest : public BoardFixture {};
 
-TEST_F(GKBoardModelTest, QueriesOfTheBoard) {
-  ASSERT_NE(startGame(), nullptr);
-  build({});
-  EXPECT_EQ(layer_->getMaxX(), 0) << "empty board";
-  EXPECT_EQ(layer_->_freeCells.size(), 55u);
-  build({"1...."});
-  EXPECT_EQ(layer_->getMaxX(), 0) << "highest block in row 0";
-  build({"..3..", ".....", "1...."});
-  EXPECT_EQ(layer_->getMaxX(), 2);
-  EXPECT_NE(layer_->getIceInIndex(floe::Vec2(2, 2)), nullptr);
-  EXPECT_EQ(layer_->getIceInIndex(floe::Vec2(1, 2)), nullptr);
-  // Columns outside the board find nothing, even for a block that claims one.
-  GKColorIce* stray = layer_->getIceInIndex(floe::Vec2(0, 0));
-  stray->setIceIndex(floe::Vec2(0, 5));
-  EXPECT_EQ(layer_->getIceInIndex(floe::Vec2(0, 5)), nullptr);
-  stray->setIceIndex(floe::Vec2(0, -1));
-  EXPECT_EQ(layer_->getIceInIndex(floe::Vec2(0, -1)), nullptr);
-  stray->setIceIndex(floe::Vec2(-1, 0));
-  EXPECT_EQ(layer_->getIceInIndex(floe::Vec2(-1, 0)), stray) << "rows are not tested";
-}
-
-TEST_F(GKBoardModelTest, ABlockThatCannotBeMadeLeavesItsCellFree) {
-  ASSERT_NE(startGame(), nullptr);
-  build({"1...."});
-  EXPECT_EQ(layer_->addOneIce(6, floe::Vec2(0, 1)), nullptr);
-  EXPECT_EQ(layer_->addOneIce(0, floe::Vec2(0, 2)), nullptr);
-  EXPECT_EQ(layer_->_ices.size(), 1u);
-  EXPECT_TRUE(layer_->isThisIndexAvilable(floe::Vec2(0, 1)));
-  expectConsistentBoard();
-}
-
 TEST_F(GKBoardModelTest, TouchingACandidateChoosesItForTheNextMove) {
   ASSERT_NE(startGame(), nullptr);
   build({"3...."});
-  layer_->_candidates[0]->changeColor(1);
-  layer_->_candidates[2]->changeColor(4);
+  setCandidateColor(0, 1);
+  setCandidateColor(2, 4);
   clearPlayed();
   const floe::Vec2 at = layer_->_candidates[2]->getPosition();
   dispatcher()->handleTouchBegan(1, layer_->convertToWorldSpace(at));

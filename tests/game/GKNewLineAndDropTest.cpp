@@ -1,4 +1,5 @@
-// New lines from below, the alarm and the overflow, and drops from the top.
+// New lines from below, the alarm and the overflow, and drops from the top, as they move on
+// the board (the rules themselves: GKGameModelTest).
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
@@ -63,19 +64,9 @@ TEST_F(GKNewLineAndDropTest, AFullColumnOverflowsToRowElevenAndTheReliveOfferOpe
   EXPECT_NE(layer_->getChildByName("ReliveLayer"), nullptr);
 }
 
-TEST_F(GKNewLineAndDropTest, DropNumFollowsTheScore) {
-  const std::pair<int, int> table[] = {{0, 0},    {2999, 0}, {3000, 1}, {4999, 1}, {5000, 2},
-                                       {6999, 2}, {7000, 3}, {8999, 3}, {9000, 4}, {20000, 4}};
-  for (const auto& [points, drops] : table) {
-    GKGlobal::GetInstance()->setCurrentScore(points);
-    layer_->changeDropNum();
-    EXPECT_EQ(layer_->getDropNum(), drops) << points << " points";
-  }
-}
-
 TEST_F(GKNewLineAndDropTest, BelowThreeThousandPointsNothingDropsAfterANewLine) {
-  GKGlobal::GetInstance()->setCurrentScore(2990);
-  layer_->_dropNum = 4;  // left from a higher score: the erase step recounts it
+  setScore(2990);
+  layer_->getModel().setDropNum(4);  // left from a higher score: the erase step recounts it
   build({"2....", "11.45"});
   setChosenColor(1);
   touchCell(0, 2);
@@ -91,7 +82,7 @@ TEST_F(GKNewLineAndDropTest, BelowThreeThousandPointsNothingDropsAfterANewLine) 
 
 TEST_F(GKNewLineAndDropTest, LevelColumnsGetNoDropEvenWithFourToDrop) {
   build({"12121", "21212"});
-  layer_->_dropNum = 4;
+  layer_->getModel().setDropNum(4);
   layer_->_boardListener->setEnabled(false);
   layer_->addOneLineIce();
   EXPECT_FALSE(boardTakesTouches());
@@ -102,7 +93,7 @@ TEST_F(GKNewLineAndDropTest, LevelColumnsGetNoDropEvenWithFourToDrop) {
 
 TEST_F(GKNewLineAndDropTest, DropsFallOnTheLowerColumnsAndTheBoardWaitsForThem) {
   build({"1..21", "2..12", "1.221", "21212"});
-  layer_->_dropNum = 4;
+  layer_->getModel().setDropNum(4);
   layer_->_boardListener->setEnabled(false);
   layer_->addDropIce();
   // Columns 1 (height 1) and 2 (height 2) are lower than the highest (4): both get one.
@@ -119,23 +110,6 @@ TEST_F(GKNewLineAndDropTest, DropsFallOnTheLowerColumnsAndTheBoardWaitsForThem) 
   EXPECT_TRUE(boardTakesTouches());
   EXPECT_TRUE(one->getPosition().equals(GKGameLayer::cellCenter(floe::Vec2(1, 1)), 0.01f));
   EXPECT_TRUE(two->getPosition().equals(GKGameLayer::cellCenter(floe::Vec2(2, 2)), 0.01f));
-}
-
-TEST_F(GKNewLineAndDropTest, WithFewerDropsThanLowColumnsEachDropTakesADifferentColumn) {
-  for (uint32_t seed = 1; seed <= 50; ++seed) {
-    floe::randomSeed(seed);
-    build({"1....", "2....", "1....", "21212"});
-    layer_->_dropNum = 3;
-    layer_->addDropIce();
-    layer_->stopAllActions();
-    int dropped = 0;
-    for (int col = 1; col < 5; ++col) {
-      const int n = blocksInColumn(col);
-      EXPECT_LE(n, 2) << "seed " << seed;
-      dropped += n - 1;
-    }
-    EXPECT_EQ(dropped, 3) << "seed " << seed;
-  }
 }
 
 TEST_F(GKNewLineAndDropTest, AnOverflowAfterTheReliveWasUsedEndsTheGameWithoutAnOffer) {

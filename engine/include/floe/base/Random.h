@@ -17,5 +17,8 @@ float rand_0_1();
 // Restarts the sequence; the default seed mixes the time with std::random_device.
 void randomSeed(uint32_t seed);
 std::mt19937& randomEngine();
+// How many numbers the functions above have handed out (and seeds set) since the start: a
+// caller that keeps its own draws can tell whether anyone else drew in between.
+uint64_t randomCount();
 
 }  // namespace floe

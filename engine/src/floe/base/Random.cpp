@@ -20,9 +20,19 @@ std::mt19937& randomEngine() {
   return engine;
 }
 
-void randomSeed(uint32_t seed) { randomEngine().seed(seed); }
+namespace {
+uint64_t gCount = 0;
+}  // namespace
+
+uint64_t randomCount() { return gCount; }
+
+void randomSeed(uint32_t seed) {
+  ++gCount;
+  randomEngine().seed(seed);
+}
 
 int random(int lo, int hi) {
+  ++gCount;
   if (lo > hi) std::swap(lo, hi);
   std::mt19937& engine = randomEngine();
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
@@ -37,12 +47,16 @@ int random(int lo, int hi) {
 }
 
 float rand_0_1() {
+  ++gCount;
   // 24 random bits fill a float's mantissa exactly, so 1.0 can never come out.
   return static_cast<float>(randomEngine()() >> 8) * (1.0f / 16777216.0f);
 }
 
 float random(float lo, float hi) {
-  if (!(hi > lo)) return lo;
+  if (!(hi > lo)) {
+    ++gCount;
+    return lo;
+  }
   float v = lo + (hi - lo) * rand_0_1();
   // Rounding of the product can land on hi itself.
   return v < hi ? v : std::nextafter(hi, lo);

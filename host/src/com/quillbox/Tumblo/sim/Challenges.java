@@ -26,10 +26,12 @@ final class Challenges extends ServiceSection {
     };
 
     private final Leaderboard leaderboard;
+    private final ChallengeScoreCheck scoreCheck;
 
     Challenges(ServiceCore core, Leaderboard leaderboard) {
         super(core);
         this.leaderboard = leaderboard;
+        this.scoreCheck = new ChallengeScoreCheck(options.gameDataDir(), ChallengeScoreCheck.toolBeside(options.library));
     }
 
     private Challenge findChallenge(int id) {
@@ -99,7 +101,7 @@ final class Challenges extends ServiceSection {
     public void submitScore(int id, int score) {
         soon(latency(), out -> {
             long now = now();
-            if (score < 0) {
+            if (score < 0 || (isChallengeScore(findChallenge(s.pendingScoreChallenge)) && !scoreCheck.accepts(score))) {
                 out.send("QBAsyncSubmitScoreCallback", id, false, "", 0);
                 return;
             }
@@ -111,7 +113,7 @@ final class Challenges extends ServiceSection {
             Challenge c = findChallenge(s.pendingScoreChallenge);
             s.pendingScoreChallenge = 0;
             Map<String, Object> answer;
-            if (c != null && c.status == Challenge.RUNNING && !c.scored && (c.challenger || c.accepted)) {
+            if (isChallengeScore(c)) {
                 c.scored = true;
                 c.oneselfScore = score;
                 boolean win = false;
@@ -140,6 +142,10 @@ final class Challenges extends ServiceSection {
             int rank = s.rankingOpenedAt > 0 ? Leaderboard.rankOf(leaderboard.rankingAt(ranking.week(now), now)) : 0;
             out.send("QBAsyncSubmitScoreCallback", id, true, Json.write(answer), rank);
         });
+    }
+
+    private static boolean isChallengeScore(Challenge c) {
+        return c != null && c.status == Challenge.RUNNING && !c.scored && (c.challenger || c.accepted);
     }
 
     private void finish(Outbox out, Challenge c, boolean win) {
