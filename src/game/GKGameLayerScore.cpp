@@ -22,11 +22,11 @@
 #include "game/GKColorIce.h"
 #include "game/GKGameLayer.h"
 #include "game/GKGameLayerDelegate.h"
+#include "game/GKUserDataGameStore.h"
 #include "screens/GKRelive.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
-#include "game/GKUserDataGameStore.h"
 #include "store/GKUserData.h"
 
 namespace {
