@@ -12,7 +12,7 @@ FUZZ_SECONDS       ?= 60
 FUZZ_SMOKE_SECONDS ?= 8
 FUZZ_TARGETS       ?=
 
-.PHONY: all setup configure build format-check test test-suites test-asan test-tsan test-arm64 bench-arm64 sanitized journeys screenshots run bench clean fuzz-build fuzz fuzz-smoke
+.PHONY: all setup configure build format-check test test-suites test-asan test-tsan test-arm64 bench-arm64 sanitized journeys soak screenshots run bench clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -90,6 +90,13 @@ sanitized: configure
 # The end-to-end journeys alone (tests/journeys; also part of test-suites).
 journeys: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L journey
+
+# Long play through the Java host in real time, SOAK_RUNS players at once for SOAK_MINUTES
+# each (tests/journeys/soak.py); `make test` runs a short one (CTest journey.soak).
+SOAK_RUNS    ?= 30
+SOAK_MINUTES ?= 10
+soak: build
+	@SOAK_RUNS=$(SOAK_RUNS) SOAK_MINUTES=$(SOAK_MINUTES) cmake --build $(BUILD) --target soak
 
 # Headless screenshots of the main screens into docs/screenshots (tools/screenshots.py).
 screenshots: build

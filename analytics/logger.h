@@ -5,8 +5,13 @@
 extern "C" {
 #endif
 
-// Installs handlers for fatal signals that write a short report (signal and backtrace) to
-// "CrashReport.txt" in the writable directory, then let the signal end the process as before.
+// Installs handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT in front of those already
+// there (a Java VM's, say), keeping each. A fault whose instruction lies in this library's code
+// (and that the VM does not resolve), or an abort called from it, writes a short report (signal,
+// fault address, pc, backtrace, memory map) to "CrashReport.txt" in the writable directory; the
+// earlier handler, or the default action, then ends the process as it would have. Every other
+// signal goes straight to the earlier handler as if none of ours were installed. Call once, from
+// the thread most likely to overflow its stack: it gets the alternate signal stack.
 void logger_enableCrashReport(void);
 
 // Loads the online parameters: a JSON object file whose path is the one given to

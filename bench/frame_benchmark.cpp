@@ -11,7 +11,7 @@
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/SpriteFrame.h"
 #include "floe/render/Texture2D.h"
 
@@ -82,7 +82,7 @@ void BM_GameFrameOffscreen(benchmark::State& state) {
   floe::Director* d = floe::Director::getInstance();
   d->setFrameSize(float(kWidth), float(kHeight));
   d->setDesignResolutionSize(640.f, 1136.f, floe::ResolutionPolicy::FIXED_HEIGHT);
-  std::unique_ptr<floe::SdlRenderer> renderer = floe::SdlRenderer::createOffscreen(kWidth, kHeight);
+  std::unique_ptr<floe::SoftwareRenderer> renderer = floe::SoftwareRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer) {
     state.SkipWithError("no off-screen renderer");
     return;

@@ -5,7 +5,10 @@ Two runs of `make run`'s launcher (DesktopMain) on a fresh data folder:
   start-up  wall time from starting the process to the first frame in which the main menu is at
             rest (its slide done: the menu takes touches from that frame on). The script dumps the
             scene every 0.1 s of virtual time; the dump files' modification times give the wall
-            time of each.
+            time of each. The reference host draws the platform's pictures (avatars, icons) into
+            the data folder on its first start; that is the host's work, not the game's, so the
+            runs measured find them already drawn (copied in from a first run), and the first
+            run, pictures and all, is reported apart.
   journey   launch, main menu, Start, the first game (its tutorial) worked through by drags and
             taps, the pause button, quit: the child's peak resident memory (wait4's rusage).
 Writes Google Benchmark-style JSON (one entry per figure) for tools/bench_table.py.
@@ -63,7 +66,10 @@ def menu_at_rest(dump_path):
     return all(abs(a - b) < 0.5 for a, b in zip(menu.get("position", []), MENU_AT_REST))
 
 
-def start_up(build, work):
+def start_up(build, work, pictures=None):
+    data = os.path.join(work, "startup-data")
+    if pictures:
+        shutil.copytree(pictures, os.path.join(data, "pictures"))
     dumps = os.path.join(work, "dumps")
     os.makedirs(dumps)
     script = os.path.join(work, "startup.txt")
@@ -72,7 +78,7 @@ def start_up(build, work):
         for i in range(steps):
             f.write("wait 0.1\ndump %s/%03d.json\n" % (dumps, i))
         f.write("quit\n")
-    started, total, rss = run(launcher(build, os.path.join(work, "startup-data"), script))
+    started, total, rss = run(launcher(build, data, script))
     for i in range(steps):
         path = os.path.join(dumps, "%03d.json" % i)
         if menu_at_rest(path):
@@ -138,11 +144,15 @@ def main():
 
     work = tempfile.mkdtemp(prefix="tumblo-startup-")
     try:
+        first_dir = os.path.join(work, "first")
+        os.makedirs(first_dir)
+        first = start_up(build, first_dir)
+        pictures = os.path.join(first_dir, "startup-data", "pictures")
         runs = []
         for i in range(args.runs):
             run_dir = os.path.join(work, "run%d" % i)
             os.makedirs(run_dir)
-            runs.append(start_up(build, run_dir))
+            runs.append(start_up(build, run_dir, pictures if os.path.isdir(pictures) else None))
         runs.sort(key=lambda r: r[0])
         wall, virtual, total, start_rss = runs[len(runs) // 2]
         journey_time, journey_rss, shots = journey(build, work)
@@ -157,6 +167,7 @@ def main():
         entry("Startup/ToMainMenuAtRest", wall * 1e3, "ms",
               virtual_s=virtual, fastest_ms=runs[0][0] * 1e3, slowest_ms=runs[-1][0] * 1e3,
               runs=len(runs)),
+        entry("Startup/FirstStartWithHostPictures", first[0] * 1e3, "ms", virtual_s=first[1]),
         entry("Startup/PeakRss", start_rss / 2**20, "MiB"),
         entry("Journey/PeakRss", journey_rss / 2**20, "MiB", wall_s=journey_time),
     ]

@@ -70,12 +70,35 @@ def table(found, context):
         rows.append(("Game frame, chain of 20 flying, update", "%.1f µs median, %.1f µs p99, %.1f µs max"
                      % (median * 1e3, update["p99_ms"] * 1e3, update["max_ms"] * 1e3),
                      "< 0.2 ms median", verdict(median < 0.2)))
-    render = get("BM_GameChainFrameUpdateRender/manual_time")
-    if render:
-        median = render["median_ms"]
-        rows.append(("Game frame, same, update + software render 640 × 1136",
-                     "%.2f ms median, %.2f ms p99" % (median, render["p99_ms"]),
-                     "< 3 ms median", verdict(median < 3.0)))
+    # Update + software render at each phone size, beside the floor measured in the same run
+    # (a fill plus a source-over of one full screen).
+    budgets = {(640, 1136): 1.0, (1080, 1920): 3.0}
+    sizes = []
+    for name, b in by_prefix("BM_GameChainFrameUpdateRender/"):
+        m = re.match(r"BM_GameChainFrameUpdateRender/(\d+)/(\d+)/manual_time", name)
+        if m:
+            sizes.append(((int(m.group(1)), int(m.group(2))), b))
+    for (w, h), b in sorted(sizes):
+        median = b["median_ms"]
+        ratio = b.get("floor_ratio", 0.0)
+        budget = budgets.get((w, h))
+        goal = ("≤ %.1f ms, " % budget if budget else "") + "≤ 1.6× floor"
+        ok = ratio <= 1.6 and (budget is None or median <= budget)
+        rows.append(("Game frame, same, update + software render %d × %d" % (w, h),
+                     "%.2f ms median, %.2f ms p99; floor %.2f ms, %.2f× floor"
+                     % (median, b["p99_ms"], b.get("floor_ms", 0.0), ratio),
+                     goal, verdict(ok)))
+    idle = get("BM_GameIdleFrame")
+    if idle:
+        rows.append(("Idle frame (game scene at rest, renderer set)",
+                     "%.2f µs, %d frames drawn" % (us(idle), idle.get("drawn_frames", 0)),
+                     "nothing drawn", verdict(idle.get("drawn_frames", 1) == 0)))
+    for arg, what in (("0", "SDL accelerated renderer"), ("1", "own rasteriser, one upload")):
+        win = get("BM_GameChainFrameWindow/%s/manual_time" % arg)
+        if win:
+            rows.append(("Game frame in a hidden 640 × 1136 window, presented (%s)" % what,
+                         "%.2f ms median, %.2f ms p99" % (win["median_ms"], win["p99_ms"]),
+                         "—", "reference"))
     synthetic = get("BM_GameFrameOffscreen")
     if synthetic:
         rows.append(("Synthetic frame (frame_benchmark), draw only", "%.2f ms" % ms(synthetic), "—", "reference"))
@@ -109,9 +132,14 @@ def table(found, context):
                      "well under a frame (< 1 ms)", verdict(ms(b) < 1.0)))
     start = get("Startup/ToMainMenuAtRest")
     if start:
-        rows.append(("Start-up to the main menu taking touches (Java host, headless, latency 0)",
+        rows.append(("Start-up to the main menu taking touches (Java host, headless, latency 0; "
+                     "host pictures already drawn)",
                      "%.0f ms median of %d (%.0f–%.0f)" % (ms(start), start["runs"], start["fastest_ms"], start["slowest_ms"]),
                      "< 1.5 s", verdict(ms(start) < 1500)))
+    first = get("Startup/FirstStartWithHostPictures")
+    if first:
+        rows.append(("First start with the host drawing its platform pictures (apart from the above)",
+                     "%.0f ms" % ms(first), "—", "reference"))
     for key, what in (("Startup/PeakRss", "Peak memory (max RSS), start-up run"),
                       ("Journey/PeakRss", "Peak memory (max RSS), headless journey")):
         b = get(key)

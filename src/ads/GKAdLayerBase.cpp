@@ -1,5 +1,7 @@
 #include "ads/GKAdLayerBase.h"
 
+#include "screens/GKModal.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -55,6 +57,8 @@ bool GKAdLayerBase::initAdLayer() {
   touches->onTouchBegan = [](floe::Touch*, floe::Event*) { return true; };
   touches->onTouchEnded = [this](floe::Touch* touch, floe::Event*) { onTouchEnded(touch); };
   dispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+  // The back key closes it like its close button, also before the sheet is there.
+  answerBackKey(this, [this] { close(); });
   asyncLoadImage();
   return true;
 }

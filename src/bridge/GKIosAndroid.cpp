@@ -11,6 +11,7 @@
 #include "bridge/GKRefValue.h"
 #include "floe/app/Application.h"
 #include "floe/base/Log.h"
+#include "floe/ui/TextInput.h"
 #include "floe/base/Value.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scheduler.h"
@@ -173,8 +174,19 @@ void GKIosAndroid::deliver(int id, AnswerKind kind, const HostAnswer& answer) {
 
 std::string GKIosAndroid::QBGetVersionString() { return host()->QBVersionSting(); }
 void GKIosAndroid::QBOnGameLoaded() { host()->QBOnGameLoaded(); }
-void GKIosAndroid::QBShowUserCenter() { host()->QBShowUserCenter(); }
-void GKIosAndroid::QBHideUserCenter() { host()->QBHideUserCenter(); }
+// The user center counts as open while this marker timer runs: a new run of the engine (its
+// timers reset) starts with it closed.
+constexpr char kUserCenterMarker[] = "UserCenterOpen";
+constexpr char kHeldPushesTimer[] = "HeldPushes";
+
+void GKIosAndroid::QBShowUserCenter() {
+  scheduler()->schedule([](float) {}, this, kUserCenterMarker, 3600.f, false);
+  host()->QBShowUserCenter();
+}
+void GKIosAndroid::QBHideUserCenter() {
+  scheduler()->unschedule(kUserCenterMarker, this);
+  host()->QBHideUserCenter();
+}
 bool GKIosAndroid::QBIsGuestLoggin() { return host()->QBIsGuestLoggin(); }
 bool GKIosAndroid::QBIsAccountLoggin() { return host()->QBIsAccountLoggin(); }
 void GKIosAndroid::QBLogOut() { host()->QBLogOut(); }
@@ -423,7 +435,10 @@ TUMBLO_HOST_ANSWERS(TUMBLO_DEFINE_FACADE_ANSWER)
 // --- Notifications ---------------------------------------------------------------------------
 
 void GKIosAndroid::QBEventCloseUserCenter() {
-  onMainThread([] { postEvent(Event_CloseQBUserCenter, nullptr); });
+  onMainThread([this] {
+    scheduler()->unschedule(kUserCenterMarker, this);
+    postEvent(Event_CloseQBUserCenter, nullptr);
+  });
 }
 void GKIosAndroid::QBEventLoginStateChanged(int value) {
   onMainThread([value] { postValue(Event_LoginStateChanged, value); });
@@ -453,9 +468,49 @@ void GKIosAndroid::QBEventAcceptMission() {
   onMainThread([] { postEvent(Event_QBAcceptMission, nullptr); });
 }
 void GKIosAndroid::QBEventReceivePush(const std::string& type, const std::string& data) {
-  onMainThread([type, data] {
-    postValue(Event_PushReceive, floe::Value(P::parsePushEvent(type, data)));
+  onMainThread([this, type, data] {
+    floe::Value push(P::parsePushEvent(type, data));
+    if (!heldPushes_.empty() && !scheduler()->isScheduled(kHeldPushesTimer, this)) {
+      // Held in an earlier run of the engine, whose screens are gone.
+      floe::log("GKIosAndroid: %zu pushes held before the engine restarted are dropped", heldPushes_.size());
+      heldPushes_.clear();
+    }
+    if (!isPushHeld() && heldPushes_.empty()) {
+      postPush(push);
+      return;
+    }
+    // Opening another screen now would throw away what the player is doing there.
+    floe::log("GKIosAndroid: a push (%s) waits until the player is done", type.c_str());
+    heldPushes_.push_back(std::move(push));
+    postHeldPushesWhenFree();
   });
+}
+
+bool GKIosAndroid::isPushHeld() const {
+  floe::Scheduler* s = scheduler();
+  if (floe::TextInput::getInstance()->isActive() || s->isScheduled(kUserCenterMarker, this))
+    return true;
+  // Payments of this run of the engine only: its time-out timer runs while they wait.
+  if (!s->isScheduled(kTimeoutTimer, this)) return false;
+  for (const auto& entry : pendingCallbacks)
+    if (entry.second.kind == AnswerKind::QBAsyncConsumeCreditCallback && entry.second.deadline >= 0)
+      return true;
+  return false;
+}
+
+void GKIosAndroid::postPush(const floe::Value& push) { postValue(Event_PushReceive, push); }
+
+void GKIosAndroid::postHeldPushesWhenFree() {
+  floe::Scheduler* timers = scheduler();
+  timers->schedule(
+      [this, timers](float) {
+        if (isPushHeld()) return;
+        timers->unschedule(kHeldPushesTimer, this);
+        std::vector<floe::Value> pushes;
+        pushes.swap(heldPushes_);
+        for (const floe::Value& push : pushes) postPush(push);
+      },
+      this, kHeldPushesTimer, 0.f, false);
 }
 void GKIosAndroid::EventUserExitGame() {
   onMainThread([] { postEvent(Event_UserTryExitGame, nullptr); });

@@ -19,6 +19,7 @@
 #include "bridge/HostAnswer.h"
 #include "bridge/HostInterface.h"
 #include "floe/base/Ref.h"
+#include "floe/base/Value.h"
 
 class GKIosAndroid : public floe::Ref {
  public:
@@ -148,6 +149,12 @@ class GKIosAndroid : public floe::Ref {
   // The id handed to the most recent request (0 before the first).
   int getLastRequestId() const { return lastRequestId; }
 
+  // Whether a push must wait: a text field is being edited, a coin payment awaits its answer,
+  // or the platform's user center is open. A push that comes meanwhile is held and posted, in
+  // order, at the first frame where none of that holds any more, as it would have been.
+  bool isPushHeld() const;
+  size_t getHeldPushCount() const { return heldPushes_.size(); }
+
   // Requests still waiting for their answer.
   size_t getPendingRequestCount() const { return pendingCallbacks.size(); }
 
@@ -182,7 +189,12 @@ class GKIosAndroid : public floe::Ref {
   void expireRequests(float dt);
   void armTimeouts();
 
+  void postPush(const floe::Value& push);
+  void postHeldPushesWhenFree();
+
   int lastRequestId = 0;
+  std::vector<floe::Value> heldPushes_;
+
   std::map<int, PendingRequest> pendingCallbacks;
   // (deadline, id) in filing order, so in deadline order; answered ids are skipped when due.
   std::deque<std::pair<double, int>> deadlines_;

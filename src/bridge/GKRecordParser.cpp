@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bridge/GKJsonEscapes.h"
 #include "floe/base/Log.h"
 
 namespace {
@@ -12,8 +13,28 @@ using rapidjson::Value;
 // nested answer from exhausting the thread's stack.
 constexpr size_t kParseStack = 1024;
 
+bool isStringEscapeError(rapidjson::ParseErrorCode code) {
+  return code == rapidjson::kParseErrorStringEscapeInvalid ||
+         code == rapidjson::kParseErrorStringUnicodeEscapeInvalidHex ||
+         code == rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
+}
+
 bool parse(const std::string& json, rapidjson::Document& doc, const char* what) {
-  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  // A broken escape spoils its own string only: U+FFFD in its place, the rest as sent. The
+  // parser rejects most (and with them the whole answer) but lets a lone second half of a
+  // surrogate pair through as invalid UTF-8, so any answer with "\u" escapes is looked at.
+  const bool unicodeEscapes = json.find("\\u") != std::string::npos;
+  if (!unicodeEscapes) doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  if (unicodeEscapes || (doc.HasParseError() && isStringEscapeError(doc.GetParseError()))) {
+    size_t replaced = 0;
+    const std::string repaired = GKJsonEscapes::repair(json, &replaced);
+    if (replaced > 0) {
+      floe::log("platform answer for %s: %zu broken escapes in its strings shown as U+FFFD", what,
+                replaced);
+    }
+    const std::string& text = replaced > 0 ? repaired : json;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  }
   if (doc.HasParseError()) {
     if (!json.empty()) {
       floe::log("platform answer for %s is not JSON (error %d at %zu); using defaults", what,

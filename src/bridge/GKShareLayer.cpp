@@ -139,7 +139,7 @@ void GKShareLayer::addShareScoUI() {
     top->setPosition(256, 342);
     addChild(top);
   }
-  addScorePair(this, zh ? "分" : " Scores", 363, zh ? 346 : 341);
+  addScorePair(this, zh ? "分" : " points", 363, zh ? 346 : 341);
   if (auto* text = floe::Sprite::createWithSpriteFrameName(helper->getLanguageImage("ShareL_ScoreText"))) {
     text->setPosition(330, 126);
     addChild(text);
@@ -191,7 +191,7 @@ void GKShareLayer::addMsgBtnShareUI() {
     top->setPosition(256, 360);
     addChild(top);
   }
-  addScorePair(this, zh ? "分" : "Scores", 362, zh ? 344 : 341);
+  addScorePair(this, zh ? "分" : "points", 362, zh ? 344 : 341);
   if (auto* text = floe::Sprite::createWithSpriteFrameName(helper->getLanguageImage("ResultS_Text"))) {
     text->setPosition(width(text) / 2, zh ? 142 : 139);
     addChild(text);
@@ -204,10 +204,10 @@ void GKShareLayer::addMsgBtnShareUI() {
     floe::Label* middle = addLabel(this, percent, kNumberFont, 32, 82);
     middle->setPositionX(prefix->getPositionX() + width(prefix) / 2 + width(middle) / 2 + 8);
   } else {
-    floe::Label* line = addLabel(this, "I have exceeded " + percent + " of", kNumberFont, 36, 81);
+    floe::Label* line = addLabel(this, "I beat " + percent + " of", kNumberFont, 36, 81);
     placeLeftWithin(line, 21, kPreviewTextRight);
   }
-  floe::Label* tail = addLabel(this, zh ? "的玩家！" : "players", font, zh ? 32 : 36, zh ? 40 : 45);
+  floe::Label* tail = addLabel(this, zh ? "的玩家！" : "all players!", font, zh ? 32 : 36, zh ? 40 : 45);
   placeLeftWithin(tail, 21, kPreviewTextRight);
 }
 

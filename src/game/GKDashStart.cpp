@@ -69,8 +69,15 @@ GKDashStart::~GKDashStart() {
 
 void GKDashStart::addEventLis() {
   swallowAllTouches(this);
-  _unlockListener =
-      dispatcher()->addCustomEventListener(Event_LoginUnlockDash, [this](floe::EventCustom*) {
+  // Back closes the offer without starting a game; not while a game is on its way or the
+  // coins are being taken.
+  answerBackKey(this, [this] {
+    if (_leaving || _paying) return;
+    play("SoundFiles/Eff_Btn.mp3");
+    removeFromParent();
+  });
+  _unlockListener = dispatcher()->addCustomEventListener(
+      Event_LoginUnlockDash, [this](floe::EventCustom*) {
         if (_leaving) return;
         GKIosAndroid::GetInstance()->QBHideUserCenter();
         startGame(true);
@@ -99,13 +106,11 @@ void GKDashStart::addUI() {
   window->addChild(bestText, 0, "BestText");
   window->addChild(bestValue, 0, "BestValue");
 
-  floe::Label* startText = text(helper->getPlistString("DashS_Start"), font, 36, kTextColor);
-  floe::Label* bang = text("!", kNumberFont, 36, kTextColor);
-  const float startY = zh ? 172.f : 171.f;
-  startText->setPosition(281 - widthOf(bang) * 0.5f, startY);
-  bang->setPosition(281 + widthOf(startText) * 0.5f, startY);
+  // The mark belongs to the sentence: the same font, the language's own "!".
+  floe::Label* startText =
+      text(helper->getPlistString("DashS_Start") + (zh ? "！" : "!"), font, 36, kTextColor);
+  startText->setPosition(281, zh ? 172.f : 171.f);
   window->addChild(startText, 0, "StartText");
-  window->addChild(bang, 0, "StartMark");
 
   floe::Sprite* coin = floe::Sprite::createWithSpriteFrameName("GameScene_Coin.png");
   if (coin) {

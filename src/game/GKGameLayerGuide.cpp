@@ -33,6 +33,9 @@ constexpr float kPageWidth = 536.f;
 constexpr float kPageHeight = 933.f;
 constexpr float kPageY = 580.f;
 constexpr float kDotY = 60.f;
+constexpr float kRightColumnX = 457.f;  // the column of candidates on the page's right
+constexpr float kFrameInset = 12.f;     // the inner frame's margin inside the page
+constexpr float kStartMargin = 12.f;
 constexpr int kTurnDistance = 50;
 constexpr float kSettleTime = 0.1f;
 
@@ -160,7 +163,9 @@ void GKGameLayer::addGuideLayer() {
     }
     start->setName("Start");
     const floe::Size size = start->getContentSize();
-    start->setPosition(kPageWidth - size.width / 2, size.height / 2);
+    // In the empty foot of the right column, inside the page's frame (on the page's corner it
+    // covered the frame).
+    start->setPosition(kRightColumnX, kFrameInset + kStartMargin + size.height / 2);
     floe::Label* caption = floe::Label::createWithTTF(chinese ? "进入\n游戏" : "START", helper->getLanguageFont(),
                                                       chinese ? 30.f : 33.f, floe::Size::ZERO,
                                                       floe::TextHAlignment::CENTER);

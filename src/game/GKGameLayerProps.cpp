@@ -16,6 +16,7 @@
 #include "floe/nodes/Sprite.h"
 #include "game/GKGameLayer.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKGameHelper.h"
 #include "store/GKUserData.h"
 
@@ -165,6 +166,8 @@ void GKGameLayer::useProp(int prop) {
       return;
     }
     handlerProp(prop);
+    // What the prop cost is gone from the balance: the game screen shows what is left.
+    toast::show("Toast_CoinsLeft", GKIosAndroid::GetInstance()->QBGetCurrentCredit());
   });
 }
 

@@ -21,6 +21,7 @@
 #include "floe/nodes/Sprite.h"
 #include "game/GKColorIce.h"
 #include "game/GKGameLayer.h"
+#include "game/GKGameUILayer.h"
 #include "game/GKGameLayerDelegate.h"
 #include "game/GKUserDataGameStore.h"
 #include "screens/GKRelive.h"
@@ -236,6 +237,8 @@ void GKGameLayer::addReliveLayer() {
   }
   relive->setName("ReliveLayer");
   addChild(relive, 10);
+  // The HUD lies above this layer: its pause button must not open over the offer.
+  if (auto* hud = dynamic_cast<GKGameUILayer*>(_uiLayer)) hud->setCovered(true);
 }
 
 void GKGameLayer::handlerRelive() {
@@ -255,6 +258,7 @@ void GKGameLayer::handlerRelive() {
     GameOver();
     return;
   }
+  if (auto* hud = dynamic_cast<GKGameUILayer*>(_uiLayer)) hud->setCovered(false);
 
   playSound("SoundFiles/Eff_Sclear.mp3");
   const GKGameModel::Removal removal = _model->relive(true);

@@ -18,6 +18,7 @@
 #include "screens/GKPopWindows.h"
 #include "screens/GKResultLayer.h"
 #include "shell/GKConstants.h"
+#include "social/GKRankAward.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "shell/GKMainScene.h"
@@ -184,6 +185,7 @@ void GKGameScene::onLoginStateChanged(floe::EventCustom* event) {
 void GKGameScene::onCreditChange(floe::EventCustom* event) {
   int coins = 0;
   if (!intPayload(event, coins)) return;
+  coins = GKRankAward::shownBalance(coins);
   if (_resultLayer) _resultLayer->freshCoinNum(coins);
   if (auto* game = getChildByName<GKGameLayer*>("_GameLayer")) game->freshReliveCoinNum(coins);
 }

@@ -7,6 +7,9 @@
 #include "floe/base/Log.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
+#include "floe/core/Director.h"
+#include "floe/events/EventDispatcher.h"
+#include "floe/events/EventListenerKeyboard.h"
 #include "screens/GKPauseLayer.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -21,6 +24,18 @@ GKGameUILayer* GKGameUILayer::create() { return floe::createAutoreleased<GKGameU
 bool GKGameUILayer::init() {
   if (!floe::Layer::init()) return false;
   if (!GKGlobal::GetInstance()->getIsGuideTime()) addUI();
+  // The back key pauses, as the pause button does (also in the tutorial, which has no button);
+  // an open pause layer answers it first.
+  auto* back = floe::EventListenerKeyboard::create();
+  back->onKeyReleased = [this](floe::EventKeyboard::KeyCode key, floe::Event* event) {
+    if (key != floe::EventKeyboard::KeyCode::BACK || _covered) return;
+    event->stopPropagation();
+    if (_menu && !_menu->isEnabled()) return;
+    GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Btn.mp3", false);
+    pauseGame();
+  };
+  floe::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      back, this);
   return true;
 }
 
@@ -42,13 +57,20 @@ void GKGameUILayer::addUI() {
   floe::Menu* menu = _menu;
   pause->runAction(floe::Sequence::create(
       floe::MoveTo::create(kSlideSeconds, floe::Vec2(right * 0.8672f, kPauseY)),
-      floe::CallFunc::create([menu] { menu->setEnabled(true); })));
+      floe::CallFunc::create([this, menu] { menu->setEnabled(!_covered); })));
+}
+
+void GKGameUILayer::setCovered(bool covered) {
+  _covered = covered;
+  if (!_menu) return;
+  _menu->setVisible(!covered);
+  _menu->setEnabled(!covered);
 }
 
 void GKGameUILayer::menuCallback(floe::Ref* sender) {
   GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Btn.mp3", false);
   auto* node = dynamic_cast<floe::Node*>(sender);
-  if (node && node->getName() == "Pause") pauseGame();
+  if (node && node->getName() == "Pause" && !_covered) pauseGame();
 }
 
 void GKGameUILayer::pauseGame() {

@@ -123,6 +123,7 @@ void GKPauseLayer::addCaption(floe::MenuItem* button, const std::string& key,
 
 void GKPauseLayer::addEventLis() {
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Continue"});
 
   // Held so the destructor can tell whether someone removed it by name meanwhile.
   _freshListener = dispatcher()->addCustomEventListener(

@@ -109,6 +109,7 @@ GKPopWindows::~GKPopWindows() {
 
 void GKPopWindows::addUI() {
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {kClose, kLeft});
 
   addModalDimmer(this, -1, "");
 
@@ -123,6 +124,7 @@ void GKPopWindows::addUI() {
     case WINDOWS_LOGIN_USE_COIN: addLoginUseCoin(); break;
     case WINDOWS_DISPLAY_ADS: addDisplayAds(); break;
     case WINDOWS_CHALLENGE_LOCKED: addChallengeLocked(); break;
+    case WINDOWS_EXIT_GAME: addExitGame(); break;
     default: floe::log("GKPopWindows: no window of kind %d; only the dimmer shows", _kind); break;
   }
 }
@@ -311,7 +313,7 @@ void GKPopWindows::addCoinIconAndQuillbox(float iconXCn, float iconYCn, float ic
 void GKPopWindows::addCoinDes() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 360);
   floe::Label* message = addMessage("   这是QB币. 在其他           \n游戏中登录获得更多",
-                                    "    This is QB coin. Log in other\nQuillbox games to get more.",
+                                    "    These are QB coins. Earn\nmore in other Quillbox games.",
                                     36, 43, 172, 169, true);
   message->setLineSpacing(chinese() ? 15.f : 25.f);
   addCoinIconAndQuillbox(83, 256, 76, 270);
@@ -322,7 +324,7 @@ void GKPopWindows::addCoinDes() {
 void GKPopWindows::addCoinLeck() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 360);
   floe::Label* message = addMessage("   QB币不足! 在其他           \n游戏中登录获得更多",
-                                    "Lack of      QB coin. Log in other\nQuillbox games to get more.",
+                                    "Not enough      QB coins. Earn\nmore in other Quillbox games.",
                                     36, 42, 172, 169, true);
   message->setLineSpacing(chinese() ? 15.f : 25.f);
   addCoinIconAndQuillbox(83, 256, 187, 268);
@@ -333,7 +335,7 @@ void GKPopWindows::addCoinLeck() {
 void GKPopWindows::addNoAward() {
   addWindow("Ranking_BGBase.png", kWindowWidth, 360);
   floe::Label* message = addMessage("结算时  分是没有奖励的哦~\n去玩一局吧！",
-                                    "There is no reward for    scores.\nPlay at least one game to get bonus!",
+                                    "A score of    earns no reward.\nPlay a game to win one!",
                                     36, 38, 128, 127, true);
   message->setLineSpacing(chinese() ? 25.f : 30.f);
   floe::Label* zero = text("0", kNumberFont, 34, kHighlight);
@@ -360,7 +362,7 @@ void GKPopWindows::addChallengeGuest() {
 void GKPopWindows::addRankLock() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 356);
   floe::Label* message = addMessage("排行榜未开启\n多玩几局获取排名！",
-                                    "Play more to\nmake into ranking list!", 36, 46, 116, 120, false);
+                                    "Play a few more games\nto join the ranking!", 36, 46, 116, 120, false);
   message->setLineHeight(chinese() ? 56.f : 64.f);
   addCloseButton();
 }
@@ -369,7 +371,7 @@ void GKPopWindows::addRankUnlocked() {
   const bool zh = chinese();
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 360);
   floe::Label* message = addMessage("恭喜你进入了排行榜\n记得每天来领奖励哦~",
-                                    "You've made into Ranking List!\nRemember to get your daily bonus!",
+                                    "You're in the ranking!\nCome back daily for your bonus!",
                                     36, 38, 173, 170, true);
   message->setLineSpacing(zh ? 15.f : 25.f);
   addTwoButtons(GKGameHelper::GetInstance()->getPlistString("Global_No"), "");
@@ -410,7 +412,7 @@ void GKPopWindows::addLoginToQB() {
       x += w;
     }
   } else {
-    floe::Label* message = text("Log in to unlock Challenge!", kNumberFont, 48, kTextColor);
+    floe::Label* message = text("Log in to unlock challenges!", kNumberFont, 48, kTextColor);
     message->setPosition(kWindowWidth * 0.5f, 228);
     message->setName("Message");
     _window->addChild(message);
@@ -464,17 +466,17 @@ void GKPopWindows::addDisplayAds() {
     window->addChild(number);
     window->addChild(unit);
   } else {
-    floe::Label* number = text(score + " Score", kNumberFont, 72, kScoreColor);
+    floe::Label* number = text(score + " points", kNumberFont, 72, kScoreColor);
     number->setPosition(mid, 352);
     number->setName("Score");
     window->addChild(number);
   }
-  floe::Label* first = text(zh ? "根据你在Tumblo中的最高分" : "According your highest in Tumblo",
+  floe::Label* first = text(zh ? "根据你在Tumblo中的最高分" : "Based on your best in Tumblo,",
                             languageFont(), 38, kTextColor);
   first->setPosition(mid, zh ? 254.f : 259.f);
   first->setName("Message");
   window->addChild(first);
-  floe::Label* second = text(zh ? "为你推荐两款新游戏！" : "there are 2 games you may like.",
+  floe::Label* second = text(zh ? "为你推荐两款新游戏！" : "here are 2 games you may like.",
                              languageFont(), 38, kTextColor);
   second->setPosition(mid, zh ? 194.f : 199.f);
   second->setName("Message2");
@@ -497,10 +499,18 @@ void GKPopWindows::addDisplayAds() {
 void GKPopWindows::addChallengeLocked() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 356);
   floe::Label* message = addMessage("以当前分数向对方\n发起的挑战还在进行中哟",
-                                    "Current score have sent.\nCreate a new one to move on!", 36,
+                                    "You already sent this score.\nPlay again to send a new one!", 36,
                                     46, 116, 120, false);
   message->setLineHeight(chinese() ? 56.f : 64.f);
   addCloseButton();
+}
+
+void GKPopWindows::addExitGame() {
+  GKGameHelper* helper = GKGameHelper::GetInstance();
+  addWindow("GameScene_WindowsBase.png", kWindowWidth, 300);
+  const std::string ask = helper->getPlistString("Exit_Ask");
+  addMessage(ask, ask, 40, 48, 186, 186, false);
+  addTwoButtons(helper->getPlistString("Exit_Stay"), helper->getPlistString("Exit_Leave"));
 }
 
 // --- Buttons -----------------------------------------------------------------------------
@@ -520,6 +530,9 @@ void GKPopWindows::menuCallback(floe::Ref* sender) {
   } else if (name == kRight) {
     if (_kind == WINDOWS_RANK_UNLOCKED) {
       GKGameHelper::GetInstance()->pushEvent(Event_ShowRankLayer, nullptr);
+    } else if (_kind == WINDOWS_EXIT_GAME) {
+      sound->playSound("SoundFiles/Eff_Btn.mp3", false);
+      GKGameHelper::GetInstance()->exitGame();
     } else {
       platform->QBShowRecommendGame();
     }

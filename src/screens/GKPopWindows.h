@@ -26,6 +26,7 @@ enum WINDOWS_TYPE {
   WINDOWS_LOGIN_USE_COIN = 9,    // log in to use coins
   WINDOWS_DISPLAY_ADS = 11,      // recommended games offer
   WINDOWS_CHALLENGE_LOCKED = 12, // a challenge with this score is already running
+  WINDOWS_EXIT_GAME = 13,        // the back key on the main menu: leave the game?
 };
 
 class GKPopWindows : public floe::Layer {
@@ -48,6 +49,7 @@ class GKPopWindows : public floe::Layer {
   void addLoginUseCoin();
   void addDisplayAds();
   void addChallengeLocked();
+  void addExitGame();
 
   // Button names, for callers and tests that press them.
   static constexpr const char* kClose = "Close";

@@ -63,6 +63,7 @@ void GKProductor::addUI() {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   // The settings below must not be pressed through the list.
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 
   addModalDimmer(this, -1, "GrayLayer");
 

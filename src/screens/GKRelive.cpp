@@ -34,6 +34,8 @@ std::string digits(int value) {
   return buffer;
 }
 
+bool zh() { return GKGameHelper::GetInstance()->isChineseLanguage(); }
+
 floe::Label* numberLabel(int value) {
   floe::Label* label = floe::Label::createWithTTF(digits(value), kNumberFont, 32);
   label->setTextColor(floe::Color4B(kTextColor.r, kTextColor.g, kTextColor.b, 255));
@@ -58,6 +60,7 @@ void GKRelive::addUI() {
   const bool zh = helper->isChineseLanguage();
 
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"No", "Close"});
 
   addModalDimmer(this, -1, "GrayLayer");
 
@@ -87,21 +90,47 @@ void GKRelive::addUI() {
     floe::log("GKRelive: the close button cannot be made");
   }
 
+  // The window's foot: decline on the left, pay on the right (caption, coin, price).
+  const float captionSize = zh ? 32.f : 36.f;
+  if (auto* no = floe::MenuItemImage::createWithSpriteFrameName(
+          "GameScene_BtnLeft.png", "GameScene_BtnLeft_click.png", callback)) {
+    no->setName("No");
+    const floe::Size s = no->getContentSize();
+    no->setPosition(s.width * 0.5f, s.height * 0.5f);
+    _menu->addChild(no);
+    floe::Label* caption = floe::Label::createWithTTF(helper->getPlistString("GameS_MSGNo"),
+                                                      helper->getLanguageFont(), captionSize);
+    caption->setPosition(s.width * 0.5f, s.height * 0.5f);
+    no->addChild(caption, 1, "Caption");
+  } else {
+    floe::log("GKRelive: the decline button cannot be made");
+  }
+
   if (auto* coin = floe::MenuItemImage::createWithSpriteFrameName(
           "GameScene_BtnRight.png", "GameScene_BtnRight_click.png", callback)) {
     coin->setName("Coin");
     const floe::Size s = coin->getContentSize();
     coin->setPosition(kWindowWidth - s.width * 0.5f, s.height * 0.5f);
     _menu->addChild(coin);
+    floe::Label* caption = floe::Label::createWithTTF(helper->getPlistString("Relive_Pay"),
+                                                      helper->getLanguageFont(), captionSize);
     floe::Label* price = numberLabel(kRelivePrice);
     price->setTextColor(floe::Color4B::WHITE);
     floe::Sprite* icon = floe::Sprite::createWithSpriteFrameName("GameScene_Coin.png");
+    constexpr float kGap = 10.f;
+    const float captionWidth = caption->getContentSize().width;
     const float iconWidth = icon ? icon->getContentSize().width : 0.f;
+    const float priceWidth = price->getContentSize().width;
+    float x = s.width * 0.5f - (captionWidth + kGap + iconWidth + 4.f + priceWidth) * 0.5f;
+    caption->setPosition(x + captionWidth * 0.5f, s.height * 0.5f);
+    coin->addChild(caption, 1, "Caption");
+    x += captionWidth + kGap;
     if (icon) {
-      icon->setPosition(140.5f - price->getContentSize().width * 0.5f - 5.f, 48);
+      icon->setPosition(x + iconWidth * 0.5f, s.height * 0.5f);
       coin->addChild(icon, 1, "PriceIcon");
+      x += iconWidth + 4.f;
     }
-    price->setPosition(140.5f + iconWidth * 0.5f + 5.f, 48);
+    price->setPosition(x + priceWidth * 0.5f, s.height * 0.5f);
     coin->addChild(price, 1, "Price");
   } else {
     floe::log("GKRelive: the coin button cannot be made");
@@ -127,7 +156,7 @@ void GKRelive::menuCallback(floe::Ref* sender) {
   auto* node = dynamic_cast<floe::Node*>(sender);
   if (!node || _closed) return;
   const std::string& name = node->getName();
-  if (name == "Close") {
+  if (name == "Close" || name == "No") {
     if (_paying) {
       floe::log("GKRelive: a relive payment is on its way; the offer stays open");
       return;
@@ -150,7 +179,9 @@ void GKRelive::menuCallback(floe::Ref* sender) {
     GKGameHelper::GetInstance()->addWaitLayerNode(this, 100);
     _paying = true;
     const auto alive = floe::weakRef(this);
-    platform->QBAsyncConsumeCredit(kRelivePrice, "复活一次", [this, alive](bool ok) {
+    // The platform shows the description to the player: in the game's language.
+    const char* description = zh() ? "复活一次" : "One more life";
+    platform->QBAsyncConsumeCredit(kRelivePrice, description, [this, alive](bool ok) {
       if (alive.expired()) {
         floe::log("GKRelive: a relive payment was answered (%s) after the offer had closed; "
                   "nothing is changed", ok ? "paid" : "failed");

@@ -34,6 +34,7 @@
 #include "screens/GKModal.h"
 #include "screens/GKNewsDots.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -83,6 +84,7 @@ GKResultLayer::~GKResultLayer() {
 void GKResultLayer::loadResultLayerImage() {
   // Touches are held back from the board while the sheet is still on its way, too.
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Main"});
   const auto alive = floe::weakRef(this);
   floe::TextureCache::getInstance()->addImageAsync(
       GKGameHelper::GetInstance()->rResouceImageName(kAtlas), [this, alive](floe::Texture2D* texture) {
@@ -445,6 +447,7 @@ void GKResultLayer::shareResult() {
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path, [](bool ok) {
       floe::log(ok ? "分享成功..." : "分享失败...");
+      toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
     });
   });
 }

@@ -34,6 +34,16 @@ bool GKSettingLayer::init() {
   if (!floe::Layer::init()) return false;
   // Touches are held back from the menu below while the atlas is still on its way, too.
   swallowAllTouches(this);
+  // Back closes, as Close does; before the atlas (and so the button) is there it closes too.
+  answerBackKey(this, [this] {
+    if (auto* close = dynamic_cast<floe::MenuItem*>(findShownButton(this, "Close"))) {
+      retain();
+      close->activate();
+      release();
+    } else if (!_atlasLoaded) {
+      removeFromParent();
+    }
+  });
   addImage();
   return true;
 }
@@ -102,7 +112,8 @@ void GKSettingLayer::addUI() {
     floe::log("GKSettingLayer: the backdrop %s is missing", baseName.c_str());
   }
 
-  addModalDimmer(this, 0, "GrayLayer");
+  // Under the backdrop: over it, the dimmer turned the title grey on navy.
+  addModalDimmer(this, -2, "GrayLayer");
 
   _menu = floe::Menu::create();
   _menu->setPosition(0, 0);

@@ -1,10 +1,12 @@
 #pragma once
-// A full-screen colour layer that swallows every touch while its listener is enabled; the
-// common part of the no-touch and wait overlays. The listener starts disabled.
+// A full-screen colour layer that swallows every touch, and keeps the back key from what lies
+// below, while its listeners are enabled; the common part of the no-touch and wait overlays.
+// The listeners start disabled.
 #include "floe/nodes/LayerColor.h"
 
 namespace floe {
 class Event;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace floe
@@ -23,4 +25,5 @@ class GKTouchBlockLayer : public floe::LayerColor {
 
  private:
   floe::EventListenerTouchOneByOne* _touchListener = nullptr;
+  floe::EventListenerKeyboard* _backListener = nullptr;
 };

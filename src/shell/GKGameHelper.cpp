@@ -1,6 +1,7 @@
 #include "shell/GKGameHelper.h"
 
 #include "bridge/GKIosAndroid.h"
+#include "floe/app/AppLoop.h"
 #include "floe/base/Log.h"
 #include "floe/base/RefPtr.h"
 #include "floe/core/Director.h"
@@ -10,6 +11,9 @@
 #include "floe/events/EventDispatcher.h"
 #include "floe/nodes/Label.h"
 #include "floe/platform/FileUtils.h"
+#include "shell/GKConstants.h"
+#include "shell/GKGlobal.h"
+#include "store/GKUserData.h"
 
 GKGameHelper* GKGameHelper::GetInstance() {
   static GKGameHelper* instance = [] {
@@ -126,6 +130,14 @@ void GKGameHelper::goToNextScene(floe::Scene* scene) {
     return;
   }
   floe::Director::getInstance()->replaceScene(scene);
+}
+
+void GKGameHelper::exitGame() {
+  floe::log("GKGameHelper: the player leaves the game");
+  GKGlobal::GetInstance()->onAddNotify();
+  pushEvent(Event_SaveGameData, nullptr);
+  GKUserData::GetInstance()->flush();
+  floe::AppLoop::quit();
 }
 
 floe::Scene* GKGameHelper::sceneWithLayer(floe::Node* layer, const char* what) {

@@ -55,6 +55,8 @@ class GKGameHelper : public floe::Ref {
   // of characters becomes a line break.
   std::string getPlistString(const std::string& key);
   std::string getLanguageImage(const std::string& name) const;
+  // Characters of a name laid out at most while finding where to cut it.
+  static constexpr size_t kMaxMeasuredCharacters = 256;
   // The text, shortened by whole UTF-8 characters with "..." until a system-font label of
   // fontSize fits maxWidth; "" when maxWidth <= 0 or when not even "..." fits.
   std::string getLimitedLabel(const std::string& text, float maxWidth, float fontSize) const;
@@ -72,6 +74,10 @@ class GKGameHelper : public floe::Ref {
   // A new scene holding `layer` — each screen's createScene(); null (logged, naming `what`)
   // when either cannot be made.
   static floe::Scene* sceneWithLayer(floe::Node* layer, const char* what);
+  // The player chose to leave (the back key's question on the main menu): what going to the
+  // background does (reminders scheduled, a running game saved), the store written, the loop
+  // ended.
+  void exitGame();
 
   // --- Files ---
   std::string getWriteFilePath() const { return _writePath; }

@@ -3,6 +3,7 @@
 #include "shell/GKGameHelper.h"
 
 #include <map>
+#include <vector>
 
 #include "bridge/GKImageHelper.h"
 #include "floe/base/Log.h"
@@ -22,16 +23,6 @@ namespace {
 constexpr char kNoTouchName[] = "GKNoTouchLayer";
 constexpr char kWaitName[] = "GKWaitingLayer";
 constexpr char kDefaultAvatar[] = "GameScene_AvatarDefault.png";
-
-// Start of the last UTF-8 character ending before `end`.
-size_t previousCharacterStart(const std::string& text, size_t end) {
-  size_t i = end;
-  while (i > 0) {
-    --i;
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return i;
-  }
-  return 0;
-}
 
 // A still picture with a texture of its own, outside the texture cache: a file downloaded again
 // under the same name shows its new content, and the pixels go with the last sprite using them.
@@ -109,17 +100,48 @@ floe::Sprite* GKGameHelper::getUserIcon(const std::string& path) {
 std::string GKGameHelper::getLimitedLabel(const std::string& text, float maxWidth,
                                           float fontSize) const {
   if (maxWidth <= 0) return "";
-  floe::Label* label = floe::Label::createWithSystemFont(text, DEFAULT_FONT_NAME, fontSize);
-  if (label->getContentSize().width <= maxWidth) return text;
-  // Whole characters come off the end, so a Chinese name is never cut inside a character.
-  size_t keep = text.size();
-  while (keep > 0) {
-    keep = previousCharacterStart(text, keep);
-    label->setString(text.substr(0, keep) + "...");
-    const float width = label->getContentSize().width;
-    if (width > 0 && width <= maxWidth) return label->getString();
+  // The start of every character (whole characters come off the end, so a Chinese name is never
+  // cut inside one), at most kMaxMeasuredCharacters of them: no name shown in a row gets near
+  // that, and a longer one is never laid out whole.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size() && starts.size() <= kMaxMeasuredCharacters; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
   }
-  return "";
+  const bool capped = starts.size() > kMaxMeasuredCharacters;
+  floe::Label* label = floe::Label::createWithSystemFont(
+      capped ? text.substr(0, starts.back()) : text, DEFAULT_FONT_NAME, fontSize);
+  if (label->getContentSize().width <= maxWidth) {
+    if (!capped) return text;
+    // Room for more than the measured part: only then is the whole name laid out.
+    label->setString(text);
+    if (label->getContentSize().width <= maxWidth) return text;
+    // A very small font: the cut lies beyond the measured part.
+    for (size_t i = starts.back() + 1; i < text.size(); ++i) {
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+  } else if (capped) {
+    starts.pop_back();  // the measured part did not fit, nor will anything longer
+  }
+  // The longest prefix of whole characters that fits with "...": widths grow with the prefix,
+  // so a binary search over the character count finds the cut the one-by-one loop found.
+  auto fits = [&](size_t characters) {
+    const size_t end = characters < starts.size() ? starts[characters] : text.size();
+    label->setString(text.substr(0, end) + "...");
+    const float width = label->getContentSize().width;
+    return width > 0 && width <= maxWidth;
+  };
+  // Candidates keep 0 .. starts.size() - 1 characters (never the whole name, which did not fit).
+  size_t low = 0, high = starts.size();  // fits(c) for c < low is known true; c >= high false
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (fits(mid)) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  if (low == 0) return "";
+  return text.substr(0, starts[low - 1]) + "...";
 }
 
 void GKGameHelper::addNoTouchLayer(floe::Node* node, int z) {

@@ -66,7 +66,17 @@ void GKGlobal::initMyUserData() {
   onClearNotify();
 }
 
-int GKGlobal::getUserBestScore() const { return GKUserData::GetInstance()->getIntForKey(kUserScore, 0); }
+int GKGlobal::getUserBestScore() const {
+  const int best = GKUserData::GetInstance()->getIntForKey(kUserScore, 0);
+  if (best >= 0 && best <= kMaxPlausibleScore) return best;
+  // Read often: the log line once per stored value.
+  if (!_badBestLogged || _badBestSeen != best) {
+    floe::log("GKGlobal: stored best score %d cannot come from a game; read as 0", best);
+    _badBestLogged = true;
+    _badBestSeen = best;
+  }
+  return 0;
+}
 
 void GKGlobal::saveUserScore() {
   const int score = getCurrentScore();
@@ -175,7 +185,7 @@ void GKGlobal::onAddNotify() {
   if (!platform->QBIsDevicePushOpened()) return;
   const std::string text = GKGameHelper::GetInstance()->isChineseLanguage()
                                ? "回来创造更高记录？"
-                               : "Challenge for new highest score?";
+                               : "Come back and beat your best score!";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -95,6 +95,9 @@ class GKGlobal {
   int _challengeID = 0;
   int _myUserID = 0;
   bool _isHighScore = false;
+  // The implausible stored best score last logged (getUserBestScore).
+  mutable bool _badBestLogged = false;
+  mutable int _badBestSeen = 0;
   bool _dashOpen = false;
   bool _acountIn = false;
   bool _isRankingOpen = false;

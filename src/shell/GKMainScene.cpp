@@ -28,8 +28,10 @@
 #include "game/GKDashStart.h"
 #include "game/GKGameScene.h"
 #include "game/GKNodeAction.h"
+#include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
 #include "screens/GKSettingLayer.h"
+#include "social/GKRankAward.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -306,13 +308,20 @@ void GKMainScene::listen(const char* name, std::function<void(floe::EventCustom*
 }
 
 void GKMainScene::addEventLis() {
+  // The back key with nothing open over the menu: ask whether to leave.
+  answerBackKey(this, [this] {
+    if (_leaving || !_menu || !_menu->isEnabled()) return;
+    play(kBtnSound);
+    addWindow(this, WINDOWS_EXIT_GAME, kMailZ);
+  });
   listen(Event_CloseQBUserCenter, [this](floe::EventCustom*) {
     GKGlobal::GetInstance()->freshMyUserID();
     newMessage();
   });
   listen(Event_QBCreditChange, [this](floe::EventCustom* event) {
     int coins = 0;
-    if (intPayload(event, coins) && _coinLabel) _coinLabel->setString(std::to_string(coins));
+    if (intPayload(event, coins) && _coinLabel)
+      _coinLabel->setString(std::to_string(GKRankAward::shownBalance(coins)));
   });
   listen(Event_CloseLBSByChallenge, [this](floe::EventCustom* event) { onCloseLBSByChallenge(event); });
   listen(Event_PushReceive, [this](floe::EventCustom* event) { onPushReceive(event); });

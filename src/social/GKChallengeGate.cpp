@@ -59,6 +59,7 @@ class OwnerWatches {
 void onRecords(floe::Node* owner, int uid, const std::string& nickname, const std::string& avatarUrl,
                const ChallengeGateOptions& options, bool ok, const std::vector<ChallengeRecordInfo>& records) {
   GKGameHelper::GetInstance()->deleteWaitLayerNode(owner);
+  if (options.onAnswer) options.onAnswer();
   if (!ok) {
     floe::log("GKChallengeGate: the challenge records could not be read; no challenge screen for %d", uid);
     return;
@@ -77,6 +78,45 @@ void onRecords(floe::Node* owner, int uid, const std::string& nickname, const st
   if (options.vsLayerTag != -1) layer->setTag(options.vsLayerTag);
   if (options.vsLayerName) layer->setName(options.vsLayerName);
   owner->addChild(layer, options.vsLayerZ);
+}
+
+// The scenes on which a found player's challenge screen is being opened (his details or the
+// records still awaited); a destroyed scene's entry is stale and counts for nothing.
+std::vector<std::shared_ptr<OwnerWatch>>& foundPlayerFlows() {
+  static auto* flows = new std::vector<std::shared_ptr<OwnerWatch>>();
+  return *flows;
+}
+
+bool foundPlayerFlowRunning(const floe::Node* scene) {
+  auto& flows = foundPlayerFlows();
+  flows.erase(std::remove_if(flows.begin(), flows.end(), [](const auto& w) { return w->gone; }), flows.end());
+  return std::any_of(flows.begin(), flows.end(), [scene](const auto& w) { return w->node == scene; });
+}
+
+void endFoundPlayerFlow(const std::shared_ptr<OwnerWatch>& watch) {
+  auto& flows = foundPlayerFlows();
+  flows.erase(std::remove(flows.begin(), flows.end(), watch), flows.end());
+}
+
+// The challenge screen over a scene: unnamed at `z`, the scene's social layers closed first.
+ChallengeGateOptions overSceneOptions(floe::Node* scene, int z, int waitZ) {
+  ChallengeGateOptions options;
+  options.lockedWindowZ = z;
+  options.vsLayerZ = z;
+  options.vsLayerName = nullptr;
+  options.waitZ = waitZ;
+  // The gate only runs this while the scene still exists.
+  options.beforeOpen = [scene] {
+    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
+      if (floe::Node* child = scene->getChildByName(name)) child->removeFromParent();
+  };
+  return options;
+}
+
+bool showsChallengeScreen(const floe::Node* scene) {
+  for (const floe::Node* child : scene->getChildren())
+    if (dynamic_cast<const GKVSLayer*>(child)) return true;
+  return false;
 }
 
 }  // namespace
@@ -108,17 +148,7 @@ void openChallengeScreen(floe::Node* owner, int uid, const std::string& nickname
 
 void openChallengeScreenOverScene(floe::Node* scene, int uid, const std::string& nickname,
                                   const std::string& avatarUrl, int z, int waitZ) {
-  ChallengeGateOptions options;
-  options.lockedWindowZ = z;
-  options.vsLayerZ = z;
-  options.vsLayerName = nullptr;
-  options.waitZ = waitZ;
-  // The gate only runs this while the scene still exists.
-  options.beforeOpen = [scene] {
-    for (const char* name : {"RankingLayer", "ChallengeBoxLayer"})
-      if (floe::Node* child = scene->getChildByName(name)) child->removeFromParent();
-  };
-  openChallengeScreen(scene, uid, nickname, avatarUrl, options);
+  openChallengeScreen(scene, uid, nickname, avatarUrl, overSceneOptions(scene, z, waitZ));
 }
 
 void openChallengeForFoundPlayer(floe::Node* scene, int uid, int z, int waitZ) {
@@ -126,16 +156,28 @@ void openChallengeForFoundPlayer(floe::Node* scene, int uid, int z, int waitZ) {
     floe::log("GKChallengeGate: no scene to challenge the found player %d from", uid);
     return;
   }
+  if (foundPlayerFlowRunning(scene)) {
+    floe::log("GKChallengeGate: found player %d ignored: a challenge screen is being opened", uid);
+    return;
+  }
+  if (showsChallengeScreen(scene)) {
+    floe::log("GKChallengeGate: found player %d ignored: a challenge screen is open", uid);
+    return;
+  }
   std::shared_ptr<OwnerWatch> watch = OwnerWatches::instance().watch(scene);
+  foundPlayerFlows().push_back(watch);
   GKIosAndroid::GetInstance()->QBAsyncOtherUserInfo(uid, [watch, z, waitZ](bool ok, const OtherUserInfo& user) {
     if (watch->gone) {
       floe::log("GKChallengeGate: the found player's details came after the scene had closed");
       return;
     }
     if (!ok) {
+      endFoundPlayerFlow(watch);
       floe::log("GKChallengeGate: the found player's details could not be read");
       return;
     }
-    openChallengeScreenOverScene(watch->node, user.uid, user.name, user.avatar, z, waitZ);
+    ChallengeGateOptions options = overSceneOptions(watch->node, z, waitZ);
+    options.onAnswer = [watch] { endFoundPlayerFlow(watch); };
+    openChallengeScreen(watch->node, user.uid, user.name, user.avatar, options);
   });
 }

@@ -19,6 +19,8 @@ struct ChallengeGateOptions {
   int waitZ = 100;
   // Run on a successful record answer before anything is added (e.g. the scenes close their social layers).
   std::function<void()> beforeOpen;
+  // Run when the record answer arrives, whatever it says (while `owner` still exists).
+  std::function<void()> onAnswer;
 };
 
 // Wait overlay on `owner`, QBAsyncGetChallengeRecordList; on the answer the overlay goes; failure: nothing else
@@ -35,5 +37,6 @@ void openChallengeScreenOverScene(floe::Node* scene, int uid, const std::string&
 
 // The player the host's player search found ("Event_CloseLBSByChallenge" names his uid): his
 // details are asked for, then the challenge screen opens over `scene` as above. An answer after
-// the scene is destroyed changes nothing.
+// the scene is destroyed changes nothing. Another such notice while one is being opened, or while
+// the scene shows a challenge screen, is ignored (logged): screens never stack.
 void openChallengeForFoundPlayer(floe::Node* scene, int uid, int z, int waitZ);

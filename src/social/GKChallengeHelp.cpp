@@ -19,13 +19,13 @@ struct Rule {
 
 const Rule kRules[] = {
     {285, 285, 264, 235, "拒绝沉默，来挑战吧",
-     "Challenge your friends or Challenge to\nmake friends!"},
+     "Challenge your friends, or challenge\nplayers to make new ones!"},
     {240, 210, 184, 194, "所有发出和收到的挑战都存储在【挑\n战邮件】里",
-     "Your Challenge will be stored in mail."},
+     "All your challenges are kept in the mail."},
     {160, 165, 104, 114, "如果这是一场有挑战金的挑战，胜利\n者将获得双方挑战金的",
-     "In a Challenge with wages,the winners\ngets        of wages from both side."},
+     "In a challenge with a wager, the winner\ngets        of both wagers."},
     {80, 85, 24, 34, "二十四小时内未被接受的挑战，挑战\n金将会被返还",
-     "Wage will be returned if challenge\nhave not been answered in 24 hours."},
+     "Your wager comes back if the challenge\nisn't accepted within 24 hours."},
 };
 
 }  // namespace
@@ -45,6 +45,7 @@ GKChallengeHelp::~GKChallengeHelp() {
 void GKChallengeHelp::addUI() {
   const bool zh = GKGameHelper::GetInstance()->isChineseLanguage();
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   rules_page::PanelLayout layout{floe::Size(562, 412), 0.537f, "挑战规则", "Challenge Rules", 0.f,
                              floe::Vec2(523, 370), "GKChallengeHelp"};
   floe::Scale9Sprite* panel = rules_page::addPanel(this, layout);

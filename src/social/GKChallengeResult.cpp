@@ -13,6 +13,7 @@
 #include "floe/nodes/Sprite.h"
 #include "floe/ui/Button.h"
 #include "screens/GKModal.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -67,6 +68,7 @@ GKChallengeResult::~GKChallengeResult() { _listeners.clear(); }
 void GKChallengeResult::addEventLis() {
   _listeners.listen(Event_LoadLookLayerAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 }
 
 void GKChallengeResult::addUI() {
@@ -111,6 +113,17 @@ void GKChallengeResult::addUI() {
   floe::Label* lose = face::addText(_panel, helper->getPlistString("ChallengeR_Lose"), font, markSize,
                                     _isWin ? kRightMarkX : kLeftMarkX, markY, kMarkZ, "LoseText");
   lose->setTextColor(face::kScore);
+  // Beside the avatar frames, not over them: the left mark ends before the left frame, the right
+  // one starts after the right frame.
+  constexpr float kMarkGap = 4.f;
+  floe::Label* leftMark = _isWin ? win : lose;
+  floe::Label* rightMark = _isWin ? lose : win;
+  if (f.myFrame)
+    leftMark->setPositionX(f.myFrame->getBoundingBox().getMinX() - kMarkGap -
+                           leftMark->getContentSize().width * 0.5f);
+  if (f.targetFrame)
+    rightMark->setPositionX(f.targetFrame->getBoundingBox().getMaxX() + kMarkGap +
+                            rightMark->getContentSize().width * 0.5f);
 
   // The winner's side has the gold bar, his name white on it; the loser's name and score are drawn in
   // the panel's colours. The winner's score stands under the bar on the light panel, where white would
@@ -206,7 +219,10 @@ void GKChallengeResult::share() {
   // The file may be written after this screen has gone, which the callback does not need.
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path,
-                                                [](bool ok) { floe::log(ok ? "分享成功..." : "分享失败..."); });
+                                                [](bool ok) {
+                                                  floe::log(ok ? "分享成功..." : "分享失败...");
+                                                  toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
+                                                });
   });
 }
 

@@ -6,6 +6,7 @@
 #include "floe/base/WeakRef.h"
 #include "floe/core/Node.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -23,6 +24,7 @@ void onScoreSubmitted(floe::Node* screen, const Texts& texts, bool ok) {
   floe::log("%s", texts.uploaded);
   helper->pushEvent(Event_FreshMailData, nullptr);
   screen->removeFromParent();
+  toast::show(texts.sentNotice);
 }
 
 void onRequestAnswered(floe::Node* screen, const floe::WeakRef<floe::Node>& alive, int waitZ,

@@ -27,6 +27,7 @@
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
 #include "social/GKSocialFrame.h"
+#include "social/GKUserInfo.h"
 
 namespace {
 constexpr char kBtnSound[] = "SoundFiles/Eff_Btn.mp3";
@@ -104,6 +105,7 @@ void GKMailLayer::addEventLis() {
     freshRankingData();
   });
   floe::EventListenerTouchOneByOne* touches = swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   touches->onTouchBegan = [this](floe::Touch* touch, floe::Event*) { return onTouchBegan(touch); };
 }
 
@@ -182,15 +184,24 @@ void GKMailLayer::freshDataFinish(const std::vector<ChallengeRecordInfo>& record
   _list.setNoDataVisible(records.empty());
   const float width = _list.getListView() ? _list.getListView()->getContentSize().width : kListSize.width;
   const float height = _list.getRowHeight();
-  _list.resizeRows(static_cast<int>(records.size()), [this, width, height](int) -> floe::ui::Widget* {
+  const size_t shown = std::min(records.size(), kMaxRows);
+  if (shown < records.size()) {
+    floe::log("GKMailLayer: the mail holds %zu challenges; the first %zu are shown", records.size(), shown);
+  }
+  _list.resizeRows(static_cast<int>(shown), [this, width, height](int) -> floe::ui::Widget* {
     GKMailCeil* row = GKMailCeil::create(floe::Size(width, height));
     if (row) row->setRowHandler(_rowHandler);
     return row;
   });
   const std::vector<GKMailCeil*> rows = getRows();
-  const size_t filled = std::min(rows.size(), records.size());
+  const size_t filled = std::min(rows.size(), shown);
+  _rowsByAvatar.clear();
   for (size_t k = 0; k < filled; ++k) {
     rows[k]->updataInfo(records[k]);
+    // One request per address, whatever the number of rows showing it.
+    std::vector<GKMailCeil*>& sharing = _rowsByAvatar[records[k].icon];
+    sharing.push_back(rows[k]);
+    if (sharing.size() > 1) continue;
     _list.avatarRequested();
     requestAvatar(records[k].icon, Event_LoadChannelAvatar, true);
   }
@@ -213,8 +224,13 @@ void GKMailLayer::onChannelAvatar(floe::EventCustom* event) {
 }
 
 void GKMailLayer::loadMailIcon(std::string path, std::string url) {
-  for (GKMailCeil* row : getRows()) {
-    if (row->getStrUrl() == url) row->updateAvatar(path);
+  auto rows = _rowsByAvatar.find(url);
+  if (rows == _rowsByAvatar.end() || rows->second.empty()) return;
+  // Decoded once, for the first row; the others show the same texture.
+  GKMailCeil* first = rows->second.front();
+  first->updateAvatar(path);
+  for (size_t i = 1; i < rows->second.size(); ++i) {
+    if (GKUserInfo* info = rows->second[i]->getUserInfo()) info->shareAvatar(first->getUserInfo(), path);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bridge/GKChallengeRecords.h"
@@ -36,6 +37,8 @@ class GKMailLayer : public floe::LayerColor {
   static constexpr int kWaitZ = 100;
   // Suggested players shown at most.
   static constexpr size_t kMaxSuggestions = 3;
+  // Rows shown at most: a longer answer is cut there (and says so in the log).
+  static constexpr size_t kMaxRows = 200;
   // Side of a suggested player's avatar.
   static constexpr float kSuggestionSide = 82.f;
 
@@ -94,6 +97,8 @@ class GKMailLayer : public floe::LayerColor {
 
   GKRefreshList _list{120.f, 120.f, GKRefreshList::SettleRule::SmallerOfLoadingRowAndFreeSpace};
   GKMailCeil::RowHandler _rowHandler;
+  // The rows of each avatar address, for its one answer.
+  std::unordered_map<std::string, std::vector<GKMailCeil*>> _rowsByAvatar;
   std::vector<RecommendedTargetInfo> _recommendedTargets;
   bool _recommendUIBuilt = false;
   std::vector<floe::Sprite*> _recommendIcons;  // children of the panel

@@ -12,6 +12,9 @@
 #include "floe/nodes/LayerColor.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
+#include "bridge/GKIosAndroid.h"
+#include "bridge/GKRefValue.h"
+#include "shell/GKConstants.h"
 #include "screens/GKModal.h"
 #include "shell/GKGameHelper.h"
 
@@ -40,11 +43,18 @@ GKRankAward* GKRankAward::create(int rank, int coins) {
 
 bool GKRankAward::init(int rank, int coins) {
   if (!floe::Layer::init()) return false;
+  _coins = coins > 0 ? coins : 0;
+  s_uncollected += _coins;
   addUI(rank, coins);
   return true;
 }
 
+int GKRankAward::s_uncollected = 0;
+
+int GKRankAward::shownBalance(int credit) { return credit - s_uncollected; }
+
 GKRankAward::~GKRankAward() {
+  if (!_collected) s_uncollected -= _coins;
   floe::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -52,6 +62,7 @@ void GKRankAward::addUI(int rank, int coins) {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool zh = helper->isChineseLanguage();
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Sure"});
 
   floe::Scale9Sprite* panel = floe::Scale9Sprite::createWithSpriteFrameName("Ranking_BGBase.png");
   if (!panel) {
@@ -115,7 +126,17 @@ void GKRankAward::addUI(int rank, int coins) {
   panel->addChild(_menu, 1);
   auto close = [this](floe::Ref*) {
     GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Uiopen.mp3", false);
+    if (!_collected) {
+      _collected = true;
+      s_uncollected -= _coins;
+    }
+    // A listener may rebuild the screen; stay alive through it.
+    retain();
     removeFromParent();
+    GKGameHelper::GetInstance()->pushEvent(
+        Event_QBCreditChange,
+        GKRefValue<int>::create(GKIosAndroid::GetInstance()->QBGetCurrentCredit()));
+    release();
   };
   floe::Sprite* normal = floe::Sprite::createWithSpriteFrameName("Ranking_BtnBase_Long.png");
   floe::Sprite* pressed = floe::Sprite::createWithSpriteFrameName("Ranking_BtnBase_Long.png");

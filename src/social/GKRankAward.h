@@ -1,7 +1,8 @@
 #pragma once
 // The daily award notice: the rank the player reached and the coins received. The award is
-// claimed by the ranking request itself; the button only closes the notice. Swallows every
-// touch while shown.
+// claimed by the ranking request itself, so the platform's balance already holds the coins;
+// the shown balances count them only once "Collect" closes the notice (shownBalance), which
+// then posts the balance again. Swallows every touch while shown.
 #include "floe/core/Layer.h"
 
 namespace floe {
@@ -19,10 +20,15 @@ class GKRankAward : public floe::Layer {
   void addUI(int rank, int coins);
 
   static constexpr const char* kSure = "Sure";
+  // A balance as the screens show it: without the coins of notices not yet collected.
+  static int shownBalance(int credit);
   floe::Node* getPanel() const { return _panel; }
   floe::Menu* getMenu() const { return _menu; }
 
  private:
   floe::Node* _panel = nullptr;
   floe::Menu* _menu = nullptr;
+  int _coins = 0;
+  bool _collected = false;
+  static int s_uncollected;
 };

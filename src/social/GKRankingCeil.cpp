@@ -90,6 +90,10 @@ void GKRankingCeil::updateScore(int score) {
 
 void GKRankingCeil::updateAvatar(const std::string& path) { _userInfo->updateAvatar(path); }
 
+void GKRankingCeil::shareAvatar(GKRankingCeil* source, const std::string& path) {
+  _userInfo->shareAvatar(source ? source->_userInfo : nullptr, path);
+}
+
 void GKRankingCeil::updateGuestInfo(bool guest) { _userInfo->updateGuestInfo(guest); }
 
 void GKRankingCeil::setRemainTime(int seconds) {

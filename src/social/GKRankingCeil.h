@@ -40,6 +40,8 @@ class GKRankingCeil : public floe::ui::Layout {
   // Also puts the default avatar back: the downloaded one follows as its answer arrives.
   void updateScore(int score);
   void updateAvatar(const std::string& path);
+  // The avatar of `source`'s row on its texture (GKUserInfo::shareAvatar).
+  void shareAvatar(GKRankingCeil* source, const std::string& path);
   void updateGuestInfo(bool guest);
   void setStrUrl(std::string url) { _strUrl = std::move(url); }
   const std::string& getStrUrl() const { return _strUrl; }

@@ -29,9 +29,9 @@ constexpr float kPanelWidth = 562.f;
 // The weekly rules as written for the default weekday; the first weekday word is replaced by
 // the one the service names.
 constexpr char kRule2Cn[] = "周六的奖励特别丰富，千万不要忘记\n来领取哦！";
-constexpr char kRule2En[] = "Weekly Bonus at Saturday is even\nmore!";
+constexpr char kRule2En[] = "The weekly bonus on Saturday\nis even bigger!";
 constexpr char kRule3Cn[] = "每周六开启新的比赛，刷新对手与榜\n单，愉快的开始新的一周吧！";
-constexpr char kRule3En[] = "You will get a brand new Ranking list\nevery Saturday!";
+constexpr char kRule3En[] = "A brand-new ranking starts\nevery Saturday!";
 constexpr char kDefaultDayCn[] = "六";
 constexpr char kDefaultDayEn[] = "Saturday";
 
@@ -102,6 +102,7 @@ std::string GKRankingHelp::weekdayName(int weekday) {
 void GKRankingHelp::addUI() {
   const bool zh = chinese();
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 
   rules_page::PanelLayout layout{floe::Size(kPanelWidth, 508), 0.4912f, "排行榜规则", "Ranking Rules",
                              1.f, floe::Vec2(523, 465.5f), "GKRankingHelp"};
@@ -120,7 +121,7 @@ void GKRankingHelp::addUI() {
   rules_page::addBadge(panel, 3, floe::Vec2(badgeX, 257), "GKRankingHelp");
 
   _rule1 = rules_page::addRuleText(
-      panel, zh ? "每天     会根据您的表现发放奖励哦" : "Daily Bonus arrives at        everyday.",
+      panel, zh ? "每天     会根据您的表现发放奖励哦" : "The daily bonus arrives at        every day.",
       ruleSize, floe::Vec2(ruleX, zh ? 360.f : 361.f), 0.f, "Rule1");
   _dayTime = text("00:00", kNumberFont, 26, kRuleColour);
   _dayTime->setName("DayTime");
@@ -262,7 +263,7 @@ void GKRankingHelp::addTargetLine() {
   _targetWeekCoins = number("600", kTargetColour, zh ? 426.f : 415.f, zh ? 22.f : 21.f, "TargetWeekCoins");
 
   floe::Label* first =
-      text(zh ? "恭喜获得排行榜第一名~" : "Congrats! You got the first place of Ranking List!",
+      text(zh ? "恭喜获得排行榜第一名~" : "Congrats! You're No. 1 in the ranking!",
            languageFont(), zh ? 21.f : 26.f, kTargetColour);
   const floe::Size band = _firstGroup->getContentSize();
   first->setPosition(band.width * 0.5f, band.height * 0.5f - 1.f);

@@ -20,6 +20,7 @@
 #include "floe/ui/ListView.h"
 #include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
+#include "screens/GKToast.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -101,6 +102,7 @@ void GKRankingLayer::addCallBackEvent() {
   _listeners.listen(Event_LoadAvatar, [this](floe::EventCustom* event) { onAvatarLoaded(event); });
   _listeners.listen(Event_FreshRankData, [this](floe::EventCustom*) { onFreshRankData(); });
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
 }
 
 void GKRankingLayer::addUI() {
@@ -182,10 +184,15 @@ void GKRankingLayer::onRankingAnswer(bool ok, const AwardAndRankingList& data) {
 void GKRankingLayer::freshDataFinish(const std::vector<RankUserInfo>& ranks) {
   const int myUid = GKIosAndroid::GetInstance()->QBGetMyUserDetailInfo().uid;
   _list.setNoDataVisible(ranks.empty());
-  _list.resizeRows(static_cast<int>(ranks.size()), [this](int number) { return makeRow(number); });
+  const size_t shown = std::min(ranks.size(), kMaxRows);
+  if (shown < ranks.size()) {
+    floe::log("GKRankingLayer: the ranking holds %zu rows; the first %zu are shown", ranks.size(), shown);
+  }
+  _list.resizeRows(static_cast<int>(shown), [this](int number) { return makeRow(number); });
   collectRows();
+  _rowsByAvatar.clear();
   bool meFound = false;
-  const size_t count = std::min(ranks.size(), _rowCells.size());
+  const size_t count = std::min(shown, _rowCells.size());
   for (size_t i = 0; i < count; ++i) {
     GKRankingCeil* row = _rowCells[i];
     const RankUserInfo& entry = ranks[i];
@@ -207,6 +214,10 @@ void GKRankingLayer::freshDataFinish(const std::vector<RankUserInfo>& ranks) {
     row->updateScore(entry.score);
     row->updateGuestInfo(entry.guest);
     if (entry.avatar.empty()) continue;  // nothing to download: the default avatar stays
+    // One request per address, whatever the number of rows showing it.
+    std::vector<GKRankingCeil*>& sharing = _rowsByAvatar[entry.avatar];
+    sharing.push_back(row);
+    if (sharing.size() > 1) continue;
     _list.avatarRequested();
     GKIosAndroid::GetInstance()->QBAsyncLoadURLImage(
         entry.avatar, [](bool loaded, const std::string& path, const std::string& address) {
@@ -238,8 +249,12 @@ void GKRankingLayer::onAvatarLoaded(floe::EventCustom* event) {
     if (field("Result").asBool()) {
       const std::string path = field("Path").asString();
       const std::string url = field("sourceURL").asString();
-      for (GKRankingCeil* row : _rowCells) {
-        if (!url.empty() && row->getStrUrl() == url) row->updateAvatar(path);
+      auto rows = _rowsByAvatar.find(url);
+      if (!url.empty() && rows != _rowsByAvatar.end() && !rows->second.empty()) {
+        // Decoded once, for the first row; the others show the same texture.
+        GKRankingCeil* first = rows->second.front();
+        first->updateAvatar(path);
+        for (size_t i = 1; i < rows->second.size(); ++i) rows->second[i]->shareAvatar(first, path);
       }
     }
   }
@@ -274,7 +289,7 @@ void GKRankingLayer::freshUserRank(int rank) {
       }
     } else if (auto* message = _sharePanel->getChildByName<floe::Label*>("RankMsg")) {
       char text[64];
-      std::snprintf(text, sizeof text, "You've made to Rank %d", rank);
+      std::snprintf(text, sizeof text, "You're No. %d in the ranking", rank);
       message->setString(text);
       // A two-digit place would run under the button: the message shrinks to end before it.
       message->setScale(1.f);
@@ -458,7 +473,7 @@ void GKRankingLayer::addShareUI() {
   item->setPosition(438, 53);
   menu->addChild(item, 0, "Share");
   _sharePanel->addChild(menu, 0, "ShareMenu");
-  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell Friend", helper->getLanguageFont(), chinese ? 28 : 32,
+  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell friends", helper->getLanguageFont(), chinese ? 28 : 32,
                              floe::Color4B(255, 255, 255, 255));
   caption->setLineSpacing(-2);
   caption->setPosition(438, chinese ? 51 : 53);
@@ -477,6 +492,7 @@ void GKRankingLayer::shareMyRank() {
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
     GKIosAndroid::GetInstance()->QBSharePicture("default", path, [](bool ok) {
       floe::log(ok ? "GKRankingLayer: 分享成功..." : "GKRankingLayer: 分享失败...");
+      toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
     });
   });
 }

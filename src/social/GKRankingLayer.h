@@ -5,6 +5,7 @@
 // row the player challenges another user; among the first ten he may share his place.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "floe/nodes/LayerColor.h"
@@ -29,6 +30,8 @@ class GKRankingLayer : public floe::LayerColor {
   static constexpr int kHelpTag = 1001;
   static constexpr int kVSLayerTag = 1002;
   static constexpr int kDailyAwardTag = 1003;
+  // Rows shown at most: a longer answer is cut there (and says so in the log).
+  static constexpr size_t kMaxRows = 200;
 
   static GKRankingLayer* create(int rowCount);
   bool init(int rowCount);
@@ -83,6 +86,8 @@ class GKRankingLayer : public floe::LayerColor {
   int _initialRows = 30;
   GKRefreshList _list;
   std::vector<GKRankingCeil*> _rowCells;
+  // The rows of each avatar address, for its one answer.
+  std::unordered_map<std::string, std::vector<GKRankingCeil*>> _rowsByAvatar;
   GKRankingCeil::ChallengeHandler _challengeHandler;
   int _myUid = 0;
   std::string _myNickname = "QuillBox";

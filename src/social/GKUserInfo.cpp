@@ -1,6 +1,7 @@
 #include "social/GKUserInfo.h"
 
 #include "floe/base/Log.h"
+#include "floe/nodes/GifSprite.h"
 #include "floe/nodes/Label.h"
 #include "floe/nodes/Sprite.h"
 #include "shell/GKConstants.h"
@@ -100,6 +101,33 @@ void GKUserInfo::updateAvatar(const std::string& path) {
   _avatar->setVisible(false);
   icon->setPosition(_avatar->getPosition());
   addChild(icon, 0, kAvatarTag);
+}
+
+void GKUserInfo::shareAvatar(GKUserInfo* source, const std::string& path) {
+  if (!source) {
+    updateAvatar(path);
+    return;
+  }
+  auto* icon = dynamic_cast<floe::Sprite*>(source->getChildByTag(kAvatarTag));
+  if (!icon || !icon->getTexture()) {
+    updateAvatar("");  // the picture could not be shown there: the default avatar here too
+    return;
+  }
+  // A GIF's frames belong to its own sprite; only a still picture's texture can be shared.
+  if (dynamic_cast<floe::GifSprite*>(icon)) {
+    updateAvatar(path);
+    return;
+  }
+  removeChildByTag(kAvatarTag);
+  floe::Sprite* copy = floe::Sprite::createWithTexture(icon->getTexture());
+  if (!copy) {
+    updateAvatar(path);
+    return;
+  }
+  copy->setScale(icon->getScaleX(), icon->getScaleY());
+  copy->setPosition(_avatar->getPosition());
+  _avatar->setVisible(false);
+  addChild(copy, 0, kAvatarTag);
 }
 
 floe::Texture2D* GKUserInfo::getAvatarTexture() {

@@ -24,6 +24,9 @@ class GKUserInfo : public floe::Node {
   // Shows the picture at `path` as the avatar; an empty path or an unreadable picture brings the
   // default avatar back.
   void updateAvatar(const std::string& path);
+  // Shows the avatar `source` shows, on the same texture (no second decode): the default avatar
+  // when `source` could not show the picture; an animated GIF is read from `path` again.
+  void shareAvatar(GKUserInfo* source, const std::string& path);
   // The downloaded avatar's texture; null while the default avatar shows.
   floe::Texture2D* getAvatarTexture();
 

@@ -75,6 +75,7 @@ std::string GKVSLayer::defaultManifesto() const {
 
 void GKVSLayer::addEventLis() {
   swallowAllTouches(this);
+  answerBackKeyWithButton(this, {"Close"});
   _listeners.listen(Event_LoadVSAvatar, [this](floe::EventCustom* event) { onAvatar(event); });
 }
 
@@ -97,11 +98,13 @@ void GKVSLayer::addUI(const std::string& nickname, const std::string& avatarUrl)
 
   const bool chinese = helper->isChineseLanguage();
   const std::string score = std::to_string(GKGlobal::GetInstance()->getCurrentScore());
-  floe::Label* caption = face::addText(_panel, helper->getPlistString("PublishC_Score") + ":",
+  floe::Label* caption = face::addText(_panel, helper->getPlistString("PublishC_Score") + (chinese ? "：" : ": "),
                                        helper->getLanguageFont(), chinese ? 18.f : 22.f, 0, chinese ? 55.f : 56.f);
   floe::Label* number = face::addText(_panel, score, face::kNumberFont, 18, 0, 55);
-  caption->setPositionX(281 - number->getContentSize().width / 2);
-  number->setPositionX(281 + caption->getContentSize().width / 2);
+  // Side by side, centred together, a small gap after the colon.
+  constexpr float kScoreGap = 3.f;
+  caption->setPositionX(281 - number->getContentSize().width / 2 - kScoreGap / 2);
+  number->setPositionX(281 + caption->getContentSize().width / 2 + kScoreGap / 2);
 
   const face::Face f = face::addFace(_panel, nickname, "Ranking_AvatarBg_Fail.png", "Ranking_AvatarBg_Fail.png", 1,
                                      kOwner);
@@ -153,7 +156,8 @@ void GKVSLayer::addMenu() {
     play(kBtnSound);
     removeFromParent();
   });
-  corner("Ranking_BtnHelp.png", "Help", 445, [this] {
+  // In the left corner: on the right it sat under the opponent's avatar.
+  corner("Ranking_BtnHelp.png", "Help", 40, [this] {
     play(kBtnSound);
     if (GKChallengeHelp* help = GKChallengeHelp::create()) addChild(help, kHelpZ);
   });
@@ -252,7 +256,7 @@ void GKVSLayer::publishChallenge() {
   // A box left empty shows the default text as its placeholder; that text is what goes out.
   const std::string manifesto = _manifesto.empty() ? defaultManifesto() : _manifesto;
   static const challenge_upload::Texts texts{kOwner, "invitation", "挑战发起失败", "挑战发起后:提交分数失败",
-                                             "挑战发起后:提交分数成功"};
+                                             "挑战发起后:提交分数成功", "Toast_ChallengeSent"};
   const int targetUid = _targetUid;
   const int stake = _stake;
   challenge_upload::sendWithScore(

@@ -15,6 +15,7 @@
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/EventListenerCustom.h"
+#include "floe/events/EventListenerKeyboard.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 
 using namespace floe;
@@ -372,6 +373,55 @@ TEST_F(EventDispatcherTest, TouchesAreIgnoredDuringATransition) {
   ASSERT_TRUE(director->isInTransition());
   tap();
   EXPECT_EQ(calls, Calls{});
+}
+
+}  // namespace
+
+namespace {
+
+// The back key: the top-most screen that answers it first; one that handles it stops it, so
+// nothing under it reacts; paused and disabled screens hear nothing.
+TEST_F(EventDispatcherTest, BackKeyReachesTheTopMostAnsweringScreenOnly) {
+  auto answering = [this](Node* node, const std::string& tag, bool handles) {
+    auto* l = EventListenerKeyboard::create();
+    l->onKeyReleased = [this, tag, handles](EventKeyboard::KeyCode key, Event* event) {
+      if (key != EventKeyboard::KeyCode::BACK) return;
+      calls.push_back(tag);
+      if (handles) event->stopPropagation();
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(l, node);
+    return l;
+  };
+  Node* menu = Layer::create();
+  scene->addChild(menu, 0);
+  Node* popUp = Layer::create();
+  menu->addChild(popUp, 5);
+  Node* passes = Layer::create();
+  scene->addChild(passes, 10);
+  answering(menu, "menu", true);
+  EventListenerKeyboard* popUpListener = answering(popUp, "popUp", true);
+  answering(passes, "hud", false);
+
+  dispatcher->handleKeyReleased(EventKeyboard::KeyCode::BACK);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hud", "popUp"}));
+
+  calls.clear();
+  popUpListener->setEnabled(false);
+  dispatcher->handleKeyReleased(EventKeyboard::KeyCode::BACK);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hud", "menu"}));
+
+  calls.clear();
+  popUpListener->setEnabled(true);
+  dispatcher->pauseEventListenersForTarget(popUp);
+  popUp->removeFromParent();
+  dispatcher->handleKeyReleased(EventKeyboard::KeyCode::BACK);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hud", "menu"}));
+
+  calls.clear();
+  dispatcher->setEnabled(false);
+  dispatcher->handleKeyReleased(EventKeyboard::KeyCode::BACK);
+  EXPECT_TRUE(calls.empty());
+  dispatcher->setEnabled(true);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "floe/app/AppLoop.h"
 #include "floe/app/Application.h"
 #include "floe/app/HeadlessScript.h"
+#include "floe/events/EventListenerKeyboard.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/core/Scheduler.h"
@@ -24,6 +25,7 @@
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
 #include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/ui/TextInput.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
@@ -89,6 +91,8 @@ TEST(HeadlessScriptTest, ParsesEachCommand) {
   EXPECT_EQ(key.key, ScriptCommand::KeyName::Backspace);
   ASSERT_TRUE(HeadlessScript::parseLine("key return", 1, key, isCommand, error));
   EXPECT_EQ(key.key, ScriptCommand::KeyName::Return);
+  ASSERT_TRUE(HeadlessScript::parseLine("key back", 1, key, isCommand, error));
+  EXPECT_EQ(key.key, ScriptCommand::KeyName::Back);
   for (const char* skipped : {"", "   \t", "# a comment", "   # indented comment"}) {
     ASSERT_TRUE(HeadlessScript::parseLine(skipped, 1, key, isCommand, error)) << skipped;
     EXPECT_FALSE(isCommand) << skipped;
@@ -115,7 +119,7 @@ TEST(HeadlessScriptTest, RefusesBadLinesWithTheReason) {
       {"type \xC3\x28", "not valid UTF-8"},
       {"type \xED\xA0\x80", "not valid UTF-8"},  // a UTF-16 surrogate
       {"key escape", "unknown key 'escape'"},
-      {"key", "return or backspace"},
+      {"key", "return, backspace or back"},
       {"screenshot", "wants FILE"},
       {"dump a b", "wants FILE"},
       {"quit now", "nothing after it"},
@@ -367,6 +371,27 @@ TEST_F(HeadlessRunTest, TypedTextAndKeysReachTheFocusedField) {
   EXPECT_FALSE(TextInput::getInstance()->isActive());
 }
 
+TEST_F(HeadlessRunTest, BackKeyEndsAnEditFirstThenReachesTheScene) {
+  ProbeApp app;
+  RecordingField field;
+  int backs = 0;
+  app.onLaunch = [&] {
+    TextInput::getInstance()->attach(&field);
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&backs](EventKeyboard::KeyCode key, Event*) {
+      if (key == EventKeyboard::KeyCode::BACK) ++backs;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+  };
+  ASSERT_EQ(run("type ab\nkey back\nkey back\n"), AppLoop::kExitOk);
+  // As a phone's back closes the keyboard before it goes back: the text stays.
+  const std::vector<std::string> expected = {"insert:ab", "lost"};
+  EXPECT_EQ(field.log, expected);
+  EXPECT_EQ(backs, 1);
+  Director::getInstance()->getEventDispatcher()->removeEventListenersForType(
+      EventListener::Type::KEYBOARD);
+}
+
 TEST_F(HeadlessRunTest, BackgroundStopsFramesUntilForeground) {
   ProbeApp app;
   ASSERT_EQ(run("wait 0.5\nbackground\nbackground\nwait 1\nforeground\nforeground\nwait 0.5\n",
@@ -550,8 +575,11 @@ TEST(WindowLoopTest, MouseTextAndWindowEventsReachTheApplication) {
           pushWindow(SDL_WINDOWEVENT_RESTORED);
           break;
         case 6: {
-          auto* renderer = dynamic_cast<SdlRenderer*>(Director::getInstance()->getRenderer());
-          if (renderer) SDL_SetWindowSize(renderer->getWindow(), 400, 568);
+          Renderer* r = Director::getInstance()->getRenderer();
+          SDL_Window* window = nullptr;
+          if (auto* gpu = dynamic_cast<SdlRenderer*>(r)) window = gpu->getWindow();
+          if (auto* own = dynamic_cast<SoftwareRenderer*>(r)) window = own->getWindow();
+          if (window) SDL_SetWindowSize(window, 400, 568);
           break;
         }
         case 7:

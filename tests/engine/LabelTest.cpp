@@ -14,7 +14,7 @@
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/Texture2D.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"

@@ -339,6 +339,8 @@ TEST_F(ListViewTest, TheScrollBarShowsWhileScrollingAndHidesAfterwards) {
   list->setScrollBarWidth(6.f);
   RecordingRenderer renderer;
   director->setRenderer(&renderer);
+  // What each frame would draw, also the frames that change nothing.
+  director->setDrawUnchangedFrames(true);
   auto drawsNow = [&] {
     renderer.calls = 0;
     frames(1);
@@ -357,6 +359,7 @@ TEST_F(ListViewTest, TheScrollBarShowsWhileScrollingAndHidesAfterwards) {
   list->scrollToTop(0.5f, false);
   frames(10);
   EXPECT_EQ(drawsNow(), rowsOnly);
+  director->setDrawUnchangedFrames(false);
 }
 
 TEST_F(ListViewTest, AHorizontalListScrollsAlongXOnly) {

@@ -13,7 +13,7 @@
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
 #include "floe/render/Screenshot.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/Texture2D.h"
 #include "support/RenderHelpers.h"
 #include "support/ScopedTempDir.h"
@@ -316,17 +316,19 @@ TEST(RenderTextureTest, OneTextureDrawsInSeveralTargetsAndOutlivesThem) {
 
 TEST(RenderWindowTest, WindowTargetDrawsLikeTheOffscreenOne) {
   HeadlessDirector hd(64, 128);
-  floe::SdlRenderer::WindowOptions options;
+  floe::WindowOptions options;
   options.hidden = true;
-  options.software = true;
+  options.softwarePresent = true;
   options.vsync = false;
-  std::unique_ptr<floe::SdlRenderer> window =
-      floe::SdlRenderer::createWindow("floe render test", 64, 128, options);
+  std::unique_ptr<floe::SoftwareRenderer> window =
+      floe::SoftwareRenderer::createWindow("floe render test", 64, 128, options);
   if (!window) GTEST_SKIP() << "no window with this video driver";
   EXPECT_FALSE(window->isOffscreen());
   floe::Director* d = floe::Director::getInstance();
   d->setFrameSize(float(window->getTargetWidth()), float(window->getTargetHeight()));
   d->setRenderer(window.get());
+  window->setViewTransform(
+      d->getDesignToTarget(window->getViewport()));
   floe::Scene* scene = hd.scene();
   auto* sprite = floe::Sprite::createWithTexture(floe_test::solidTexture(32, 32, kRed));
   sprite->setAnchorPoint(Vec2::ZERO);
@@ -508,8 +510,9 @@ TEST(RenderStretchTest, LinearlyStretchedPicturesDrawTheSamePixelsEveryFrame) {
   ASSERT_FALSE(first.empty());
   for (int frame = 2; frame <= 4; ++frame) {
     EXPECT_TRUE(pixelsOf(hd.draw()) == first) << "frame " << frame;
-    // The copies are made once, in the second frame.
-    EXPECT_EQ(hd.stats().textureUploads, frame == 2 ? 3u : 0u) << "frame " << frame;
+    // The copies are made once, in the second frame (the one crossing the edge kept whole and
+    // clipped when drawn, as the stretch of every frame is).
+    EXPECT_EQ(hd.stats().textureUploads, frame == 2 ? 4u : 0u) << "frame " << frame;
   }
 }
 
@@ -631,3 +634,95 @@ TEST(TurnedQuadTest, FadedQuadBlendsEachPixelOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An atlas of two 8 × 8 regions: the left one opaque red, the right one red with its middle
+// column half transparent.
+floe::Texture2D* halfOpaqueAtlas() {
+  std::vector<uint8_t> px(16 * 8 * 4);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[size_t(y * 16 + x) * 4];
+      p[0] = 255;
+      p[1] = p[2] = 0;
+      p[3] = x == 12 ? 128 : 255;
+    }
+  }
+  return floe::Texture2D::createWithData(px.data(), 16, 8);
+}
+
+}  // namespace
+
+TEST(RenderOpacityTest, OpaqueRegionsOfATranslucentAtlasCopyAndTheOthersBlend) {
+  HeadlessDirector hd(640, 1136);
+  floe::Director::getInstance()->setClearColor(kBlue);
+  floe::Scene* scene = hd.scene();
+  floe::Texture2D* atlas = halfOpaqueAtlas();
+  for (int region = 0; region < 2; ++region) {
+    auto* s = floe::Sprite::createWithTexture(atlas, floe::Rect(8.f * region, 0.f, 8.f, 8.f));
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setPosition(Vec2(100.f + 20.f * region, 100.f));
+    scene->addChild(s);
+  }
+  const floe::Image* img = hd.draw();
+  const int y = 1136 - 1 - 100 - 3;
+  for (int x = 100; x < 108; ++x) EXPECT_EQ(pixel(img, x, y), kRed) << x;
+  EXPECT_EQ(pixel(img, 123, y), kRed);
+  // Half red over the blue clear colour.
+  const Color4B mixed = pixel(img, 124, y);
+  EXPECT_TRUE(near(mixed, Color4B(128, 0, 127, 255), 1)) << int(mixed.r) << " " << int(mixed.b);
+  floe::Director::getInstance()->setClearColor(kBlack);
+}
+
+TEST(RenderOpacityTest, AnOpaquePictureCoveringTheTargetStandsForTheClear) {
+  HeadlessDirector hd(64, 128);
+  floe::Director::getInstance()->setClearColor(kGreen);
+  floe::Scene* scene = hd.scene();
+  auto* cover = floe::Sprite::createWithTexture(floe_test::solidTexture(64, 128, kRed));
+  cover->setAnchorPoint(Vec2::ZERO);
+  cover->setScale(1136.f / 128.f);  // exactly the target, one texel a pixel
+  scene->addChild(cover);
+  const floe::Image* img = hd.draw();
+  for (int y = 0; y < 128; y += 9)
+    for (int x = 0; x < 64; x += 7) ASSERT_EQ(pixel(img, x, y), kRed) << x << "," << y;
+  // Not covering any more: the clear shows where the picture is not.
+  cover->setPositionX(320.f);
+  img = hd.draw();
+  EXPECT_EQ(pixel(img, 5, 60), kGreen);
+  EXPECT_EQ(pixel(img, 40, 60), kRed);
+  // Faded: blended over the clear colour, not copied.
+  cover->setPositionX(0.f);
+  cover->setOpacity(128);
+  img = hd.draw();
+  EXPECT_TRUE(near(pixel(img, 5, 60), Color4B(128, 127, 0, 255), 1));
+  floe::Director::getInstance()->setClearColor(kBlack);
+}
+
+// A background in tiles stands for the clear too, in whatever order the tiles come.
+TEST(RenderOpacityTest, OpaqueTilesCoverTheTargetInAnyOrder) {
+  HeadlessDirector hd(64, 128);
+  floe::Director::getInstance()->setClearColor(kGreen);
+  floe::Scene* scene = hd.scene();
+  const float unit = 1136.f / 128.f;  // design units a pixel
+  // Right half first, then left half, then a strip in the middle of the left half.
+  const float tiles[3][4] = {{32, 0, 32, 128}, {0, 0, 32, 128}, {8, 40, 8, 20}};
+  const Color4B colours[3] = {kRed, kBlue, kRed};
+  for (int i = 0; i < 3; ++i) {
+    auto* tile = floe::Sprite::createWithTexture(
+        floe_test::solidTexture(int(tiles[i][2]), int(tiles[i][3]), colours[i]));
+    tile->setAnchorPoint(Vec2::ZERO);
+    tile->setScale(unit);
+    tile->setPosition(Vec2(tiles[i][0] * unit, tiles[i][1] * unit));
+    scene->addChild(tile);
+  }
+  const floe::Image* img = hd.draw();
+  EXPECT_EQ(pixel(img, 40, 10), kRed);
+  EXPECT_EQ(pixel(img, 63, 127), kRed);
+  EXPECT_EQ(pixel(img, 2, 10), kBlue);
+  EXPECT_EQ(pixel(img, 31, 127), kBlue);
+  EXPECT_EQ(pixel(img, 10, 127 - 50), kRed);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_NE(pixel(img, x, y), kGreen) << x << "," << y;
+  floe::Director::getInstance()->setClearColor(kBlack);
+}

@@ -10,7 +10,7 @@
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/SpriteFrameCache.h"
 #include "support/StraightPixels.h"
 

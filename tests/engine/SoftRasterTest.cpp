@@ -68,3 +68,50 @@ TEST(SoftRasterTest, PixelsAreClippedToTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turned, scaled picture: every pixel a texel of its own colour and alpha, so the texel each
+// pixel takes shows, and the blend of every alpha is exercised.
+TEST(SoftRasterTest, TurnedPicturesBlendExactlyOnEveryPath) {
+  const int tw = 23, th = 17;
+  std::vector<uint32_t> texels(size_t(tw) * th);
+  for (size_t i = 0; i < texels.size(); ++i)
+    texels[i] = argb(uint32_t(i * 37) & 255, uint32_t(i * 11) & 255, uint32_t(i * 5) & 255, uint32_t(i) & 255);
+  const floe::soft::Picture picture{texels.data(), tw, th};
+  floe::soft::Corner c[3];
+  const float xy[3][2] = {{3.3f, 2.1f}, {60.7f, 14.2f}, {9.1f, 47.9f}};
+  const float uv[3][2] = {{0.05f, 0.1f}, {0.95f, 0.2f}, {0.15f, 0.9f}};
+  for (int i = 0; i < 3; ++i) {
+    c[i].x = xy[i][0];
+    c[i].y = xy[i][1];
+    c[i].u = uv[i][0];
+    c[i].v = uv[i][1];
+  }
+  const int w = 64, h = 50;
+  // Which texel lands on each pixel: drawn replacing an empty target.
+  std::vector<uint32_t> taken(size_t(w) * h, 0);
+  floe::soft::drawTriangle(floe::soft::Target{taken.data(), w, h, w}, picture, c, Blend::None);
+  // The same over a premultiplied target of varied colour.
+  std::vector<uint32_t> under(size_t(w) * h);
+  for (size_t i = 0; i < under.size(); ++i) {
+    const uint32_t da = uint32_t(i * 13) & 255;
+    under[i] = argb(da, da / 2, da, da / 4);
+  }
+  std::vector<uint32_t> blended = under;
+  floe::soft::drawTriangle(floe::soft::Target{blended.data(), w, h, w}, picture, c, Blend::Alpha);
+  size_t drawn = 0;
+  for (size_t i = 0; i < blended.size(); ++i) {
+    if (taken[i] == 0) {
+      ASSERT_EQ(blended[i], under[i]) << "outside, pixel " << i;
+      continue;
+    }
+    ++drawn;
+    const uint32_t s = taken[i];
+    ASSERT_EQ(blended[i], (s >> 24) == 0 ? under[i] : over(s, under[i]))
+        << "pixel " << i % w << "," << i / w << std::hex << " texel " << s;
+  }
+  EXPECT_GT(drawn, 1000u);
+}
+
+}  // namespace

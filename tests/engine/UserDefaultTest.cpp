@@ -184,6 +184,25 @@ TEST_F(UserDefaultTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_TRUE(fs::exists(file + ".corrupt.2"));
 }
 
+TEST_F(UserDefaultTest, AZeroByteFileIsMovedAsideLikeAnyUnreadableStore) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc).flush();
+  ASSERT_TRUE(fs::exists(file));
+  ASSERT_EQ(fs::file_size(file), 0u);
+  {
+    LogCapture log;
+    EXPECT_FALSE(store()->hasKey("anything"));
+    EXPECT_TRUE(store()->isPersistent());
+    EXPECT_TRUE(log.contains("is empty (zero bytes)"));
+    EXPECT_TRUE(log.contains("UserDefault.sqlite.corrupt"));
+  }
+  EXPECT_TRUE(fs::exists(file + ".corrupt"));
+  store()->setStringForKey("fresh", "works");
+  ASSERT_TRUE(store()->flush());
+  reopen();
+  EXPECT_EQ(store()->getStringForKey("fresh"), "works");
+  EXPECT_FALSE(fs::exists(file + ".corrupt.2")) << "a store in use is never empty";
+}
+
 TEST_F(UserDefaultTest, AnUnopenableLocationKeepsValuesInMemory) {
   UserDefault::setFilePathForTests(tmp / "missing-folder/UserDefault.sqlite");
   LogCapture log;

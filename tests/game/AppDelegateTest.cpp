@@ -239,7 +239,7 @@ TEST_F(AppDelegateTest, BackgroundWithNobodyToSaveStillSchedulesAndPauses) {
   app.applicationDidEnterBackground();
   const std::vector<std::string> push = shell_test::lastRepeatedPush();
   ASSERT_GE(push.size(), 2u);
-  EXPECT_EQ(push[1], "Challenge for new highest score?");
+  EXPECT_EQ(push[1], "Come back and beat your best score!");
   EXPECT_TRUE(floe::AudioEngine::getInstance()->isBackgroundMusicPaused());
 
   shell_test::setPushOpened(false);

@@ -15,6 +15,7 @@
 #include "game/GKGameScene.h"
 #include "shell/GKConstants.h"
 #include "shell/GKMainScene.h"
+#include "support/LogCapture.h"
 #include "social/GKChallengeGate.h"
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
@@ -270,6 +271,44 @@ TEST_F(GKChallengeGateTest, TheGameSceneOpensTheChallengeScreenForAFoundUser) {
   ASSERT_NE(vs, nullptr);
   EXPECT_EQ(z, 15);
   EXPECT_EQ(vs->getTargetUid(), 78);
+}
+
+// A burst of "player found" notices, before and after the first screen opened: one screen.
+TEST_F(GKChallengeGateTest, RepeatedFoundPlayerNoticesNeverStackChallengeScreens) {
+  fresh();
+  GKMainScene* menu = runMainMenu();
+  ASSERT_NE(menu, nullptr) << "the menu was never built";
+  auto screens = [menu] {
+    int n = 0;
+    for (floe::Node* child : menu->getChildren()) n += dynamic_cast<GKVSLayer*>(child) != nullptr;
+    return n;
+  };
+  floe_test::LogCapture log;
+  for (int i = 0; i < 12; ++i) postUser(77 + i);
+  EXPECT_EQ(host().callCount("QBAsyncOtherUserInfo"), 1u) << "the later notices wait for nothing";
+  EXPECT_TRUE(log.contains("ignored: a challenge screen is being opened"));
+  answerUser(77);
+  postUser(90);  // the records are still awaited
+  answerRecords(true, {});
+  ASSERT_EQ(screens(), 1);
+  EXPECT_EQ(shownIn<GKVSLayer>(menu)->getTargetUid(), 77);
+  for (int i = 0; i < 3; ++i) postUser(91 + i);  // while the screen is open
+  EXPECT_EQ(host().callCount("QBAsyncOtherUserInfo"), 1u);
+  EXPECT_TRUE(log.contains("ignored: a challenge screen is open"));
+  EXPECT_EQ(screens(), 1);
+
+  // Closed, the next notice opens one again; a failed answer frees the way too.
+  shownIn<GKVSLayer>(menu)->removeFromParent();
+  postUser(95);
+  EXPECT_EQ(host().callCount("QBAsyncOtherUserInfo"), 2u);
+  bridge()->QBAsyncOtherUserInfoCallback(lastId("QBAsyncOtherUserInfo"), false, "");
+  frame();
+  postUser(96);
+  EXPECT_EQ(host().callCount("QBAsyncOtherUserInfo"), 3u);
+  answerUser(96);
+  answerRecords(true, {});
+  EXPECT_EQ(screens(), 1);
+  EXPECT_EQ(shownIn<GKVSLayer>(menu)->getTargetUid(), 96);
 }
 
 // A pushed challenge opens in the main menu as the result or the running form, at z 101.

@@ -13,6 +13,7 @@
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "store/GKUserData.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -111,6 +112,37 @@ TEST_F(GKGlobalTest, BestScoreIsKeptOnlyForAPlausibleBetterScore) {
   global()->setCurrentScore(0);
 }
 
+// A stored best score no game can reach (negative, or the int range's top whose half would start
+// a dash) reads as 0, with a log line; anything atoi reads within range stays as it is.
+TEST_F(GKGlobalTest, AnImplausibleStoredBestScoreReadsAsZero) {
+  struct Case {
+    const char* stored;
+    int read;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"2147483647", 0, true},
+      {"-5", 0, true},
+      {"-2147483648", 0, true},
+      {"12345", 12345, false},
+      {"777abc", 777, false},  // what atoi reads
+      {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store()->setStringForKey("UserScore", c.stored);
+    floe_test::LogCapture log;
+    EXPECT_EQ(global()->getUserBestScore(), c.read);
+    EXPECT_EQ(log.contains("cannot come from a game; read as 0"), c.logged);
+    // A better real score replaces the bad one.
+    global()->setCurrentScore(20000);
+    global()->saveUserScore();
+    EXPECT_TRUE(global()->getIsHighScore());
+    EXPECT_EQ(global()->getUserBestScore(), 20000);
+  }
+  global()->setCurrentScore(0);
+}
+
 TEST_F(GKGlobalTest, StartStateComesFromTheStoreAndThePlatform) {
   store()->setBoolForKey("Recovery", true);
   store()->setIntForKey("GameScore", 321);
@@ -173,7 +205,7 @@ TEST_F(GKGlobalTest, ComeBackNotificationOnlyWhenPushIsOnInTheUsersLanguage) {
     const std::vector<std::string> args = shell_test::lastRepeatedPush();
     ASSERT_EQ(args.size(), 6u);
     EXPECT_EQ(args[0], "ComeBack");
-    EXPECT_EQ(args[1], std::string(language) == "en" ? "Challenge for new highest score?"
+    EXPECT_EQ(args[1], std::string(language) == "en" ? "Come back and beat your best score!"
                                                      : "回来创造更高记录？");
     EXPECT_EQ(args[2], "0");
     EXPECT_GE(std::stoi(args[3]), 1);

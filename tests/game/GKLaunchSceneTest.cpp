@@ -11,7 +11,7 @@
 #include "floe/core/Scene.h"
 #include "floe/render/Image.h"
 #include "floe/render/Screenshot.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "audio/GKSoundHelper.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKLaunchScene.h"

@@ -1,9 +1,11 @@
 // Shortening names to a width by whole characters.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "ShellFixture.h"
+#include "support/BuildSpeed.h"
 #include "floe/nodes/Label.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
@@ -25,6 +27,23 @@ bool isWholeUtf8(const std::string& s) {
 
 float widthOf(const std::string& text, float size) {
   return floe::Label::createWithSystemFont(text, DEFAULT_FONT_NAME, size)->getContentSize().width;
+}
+
+// The cut as it was first made: one character off the end at a time, measured again each time.
+std::string cutOneByOne(const std::string& text, float maxWidth, float fontSize) {
+  if (maxWidth <= 0) return "";
+  floe::Label* label = floe::Label::createWithSystemFont(text, DEFAULT_FONT_NAME, fontSize);
+  if (label->getContentSize().width <= maxWidth) return text;
+  size_t keep = text.size();
+  while (keep > 0) {
+    do {
+      --keep;
+    } while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80);
+    label->setString(text.substr(0, keep) + "...");
+    const float width = label->getContentSize().width;
+    if (width > 0 && width <= maxWidth) return label->getString();
+  }
+  return "";
 }
 
 class GKLimitedLabelTest : public shell_test::ShellFixture {
@@ -55,6 +74,31 @@ TEST_F(GKLimitedLabelTest, NamesAreCutByWholeCharactersWithDots) {
     const size_t next = kept.size() + (static_cast<unsigned char>(name[kept.size()]) < 0x80 ? 1 : 3);
     EXPECT_GT(widthOf(name.substr(0, next) + "...", 28), limit);
   }
+}
+
+TEST_F(GKLimitedLabelTest, TheCutIsTheOneTheCharacterByCharacterLoopFinds) {
+  const std::string names[] = {"张三李四王五赵六钱七孙八", "QuillBox玩家一号二号三号", "Alexander the Great",
+                               "iiiiiiiiiiWWWWWWWWWW", "a", "冰"};
+  for (const std::string& name : names) {
+    const float full = widthOf(name, 28);
+    for (float share : {0.f, 0.05f, 0.2f, 0.35f, 0.5f, 0.75f, 0.99f, 1.f, 1.5f}) {
+      const float limit = full * share + (share == 0.f ? 10.f : 0.f);
+      EXPECT_EQ(helper()->getLimitedLabel(name, limit, 28), cutOneByOne(name, limit, 28))
+          << name << " in " << limit;
+    }
+  }
+}
+
+TEST_F(GKLimitedLabelTest, AVeryLongNameIsCutQuicklyAtTheSamePlace) {
+  std::string name;
+  for (int i = 0; i < 2500; ++i) name += "Ab冰";  // 7,500 characters ...
+  name += std::string(2500, 'z');                // ... and 2,500 more: 10,000
+  const auto started = std::chrono::steady_clock::now();
+  const std::string cut = helper()->getLimitedLabel(name, 260, 28);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2 * floe_test::kBuildSlowdown);
+  // The cut lies within the first few dozen characters, where the old loop would have found it.
+  EXPECT_EQ(cut, cutOneByOne(name.substr(0, 120), 260, 28));
+  EXPECT_LE(widthOf(cut, 28), 260);
 }
 
 TEST_F(GKLimitedLabelTest, NoRoomGivesTheEmptyText) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -34,6 +35,8 @@
 #include "social/GKMailLayer.h"
 #include "social/GKUserInfo.h"
 #include "store/GKUserData.h"
+#include "support/BuildSpeed.h"
+#include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
 namespace {
@@ -354,6 +357,28 @@ TEST_F(GKMailLayerTest, ARowAvatarGoesToEveryRowOfThatAddress) {
   EXPECT_NE(row(0)->getUserInfo()->getAvatarTexture(), nullptr);
   EXPECT_NE(row(1)->getUserInfo()->getAvatarTexture(), nullptr);
   EXPECT_EQ(row(2)->getUserInfo()->getAvatarTexture(), nullptr);
+  EXPECT_EQ(row(1)->getUserInfo()->getAvatarTexture(), row(0)->getUserInfo()->getAvatarTexture())
+      << "one texture per address";
+  EXPECT_EQ(requests("QBAsyncLoadURLImage"), 2u) << "one request per address";
+  EXPECT_FALSE(mail_->getRefreshList().isAvatarsLoading());
+}
+
+TEST_F(GKMailLayerTest, AHugeMailOpensQuicklyWithBoundedRows) {
+  open();
+  floe_test::LogCapture log;
+  std::vector<Record> records;
+  for (int i = 0; i < 100000; ++i) records.push_back({i + 1, false, 1, 0, "R", "http://same"});
+  const std::string text = json(records);
+  const auto started = std::chrono::steady_clock::now();
+  answerTargets("[]");
+  answerRecords(text);
+  answerPictures(true, picture(floe::Color4B(30, 200, 30, 255)));
+  frame();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0 * floe_test::kBuildSlowdown);
+  EXPECT_EQ(mail_->getRows().size(), GKMailLayer::kMaxRows);
+  EXPECT_TRUE(log.contains("the mail holds 100000 challenges; the first 200 are shown"));
+  EXPECT_EQ(requests("QBAsyncLoadURLImage"), 1u);
+  EXPECT_EQ(row(199)->getUserInfo()->getAvatarTexture(), row(0)->getUserInfo()->getAvatarTexture());
   EXPECT_FALSE(mail_->getRefreshList().isAvatarsLoading());
 }
 

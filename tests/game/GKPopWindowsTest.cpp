@@ -72,24 +72,24 @@ constexpr char kEn[] = "FontFiles/AGENCYB.TTF";
 
 const MessageCase kMessages[] = {
     {1, "zh", "   这是QB币. 在其他           \n游戏中登录获得更多", kCn, 36, 172, true, {562, 360}, kTwo},
-    {1, "en", "    This is QB coin. Log in other\nQuillbox games to get more.", kEn, 43, 169, true, {562, 360}, kTwo},
+    {1, "en", "    These are QB coins. Earn\nmore in other Quillbox games.", kEn, 43, 169, true, {562, 360}, kTwo},
     {2, "zh", "   QB币不足! 在其他           \n游戏中登录获得更多", kCn, 36, 172, true, {562, 360}, kTwo},
-    {2, "en", "Lack of      QB coin. Log in other\nQuillbox games to get more.", kEn, 42, 169, true, {562, 360}, kTwo},
+    {2, "en", "Not enough      QB coins. Earn\nmore in other Quillbox games.", kEn, 42, 169, true, {562, 360}, kTwo},
     {4, "zh", "结算时  分是没有奖励的哦~\n去玩一局吧！", kCn, 36, 128, true, {562, 360}, kClose},
-    {4, "en", "There is no reward for    scores.\nPlay at least one game to get bonus!", kEn, 38, 127, true, {562, 360}, kClose},
+    {4, "en", "A score of    earns no reward.\nPlay a game to win one!", kEn, 38, 127, true, {562, 360}, kClose},
     {5, "zh", "    还没登录, 不能挑战", kCn, 36, 178, false, {562, 356}, kClose},
     {5, "en", "Guests can't be challenged!", kEn, 48, 178, false, {562, 356}, kClose},
     {6, "zh", "排行榜未开启\n多玩几局获取排名！", kCn, 36, 116, false, {562, 356}, kClose},
-    {6, "en", "Play more to\nmake into ranking list!", kEn, 46, 120, false, {562, 356}, kClose},
+    {6, "en", "Play a few more games\nto join the ranking!", kEn, 46, 120, false, {562, 356}, kClose},
     {7, "zh", "恭喜你进入了排行榜\n记得每天来领奖励哦~", kCn, 36, 173, true, {562, 360}, kTwo},
-    {7, "en", "You've made into Ranking List!\nRemember to get your daily bonus!", kEn, 38, 170, true, {562, 360}, kTwo},
-    {8, "en", "Log in to unlock Challenge!", kEn, 48, 228, false, {562, 360}, kLogin},
+    {7, "en", "You're in the ranking!\nCome back daily for your bonus!", kEn, 38, 170, true, {562, 360}, kTwo},
+    {8, "en", "Log in to unlock challenges!", kEn, 48, 228, false, {562, 360}, kLogin},
     {9, "zh", "登录才能使用QB币哦！", kCn, 38, 209, false, {562, 360}, kLogin},
     {9, "en", "Log in to use QB coins!", kEn, 48, 214, false, {562, 360}, kLogin},
     {11, "zh", "根据你在Tumblo中的最高分", kCn, 38, 254, false, {526, 570}, {"Close", "Okay"}},
-    {11, "en", "According your highest in Tumblo", kEn, 38, 259, false, {526, 570}, {"Close", "Okay"}},
+    {11, "en", "Based on your best in Tumblo,", kEn, 38, 259, false, {526, 570}, {"Close", "Okay"}},
     {12, "zh", "以当前分数向对方\n发起的挑战还在进行中哟", kCn, 36, 116, false, {562, 356}, kClose},
-    {12, "en", "Current score have sent.\nCreate a new one to move on!", kEn, 46, 120, false, {562, 356}, kClose},
+    {12, "en", "You already sent this score.\nPlay again to send a new one!", kEn, 46, 120, false, {562, 356}, kClose},
 };
 
 TEST_F(GKPopWindowsTest, EachKindShowsItsMessageAndButtons) {
@@ -151,9 +151,9 @@ const GapCase kGaps[] = {
     {1, "en", "Coin", "", "    "},
     {2, "zh", "Coin", "", "   "},
     {2, "zh", "Quillbox", "   QB币不足! 在其他", "           "},
-    {2, "en", "Coin", "Lack of", "      "},
+    {2, "en", "Coin", "Not enough", "      "},
     {4, "zh", "Zero", "结算时", "  "},
-    {4, "en", "Zero", "There is no reward for", "    "},
+    {4, "en", "Zero", "A score of", "    "},
     {5, "zh", "TA", "", "    "},
 };
 
@@ -242,7 +242,7 @@ TEST_F(GKPopWindowsTest, LoginWindowShowsTheBalanceReadWhenItWasBuilt) {
 TEST_F(GKPopWindowsTest, RecommendedGamesOfferShowsTheCurrentScore) {
   GKGlobal::GetInstance()->setCurrentScore(4321);
   start("en");
-  EXPECT_EQ(labelOf(open(WINDOWS_DISPLAY_ADS), "Score")->getString(), "4321 Score");
+  EXPECT_EQ(labelOf(open(WINDOWS_DISPLAY_ADS), "Score")->getString(), "4321 points");
   TearDown();
   SetUp();
   GKGlobal::GetInstance()->setCurrentScore(4321);

@@ -70,8 +70,8 @@ struct Language {
 const Language kLanguages[] = {
     {"zh", "周六的奖励特别丰富，千万不要忘记\n来领取哦！", "每周六开启新的比赛，刷新对手与榜\n单，愉快的开始新的一周吧！",
      "周三的奖励特别丰富，千万不要忘记\n来领取哦！", "每周三开启新的比赛，刷新对手与榜\n单，愉快的开始新的一周吧！"},
-    {"en", "Weekly Bonus at Saturday is even\nmore!", "You will get a brand new Ranking list\nevery Saturday!",
-     "Weekly Bonus at Wednesday is even\nmore!", "You will get a brand new Ranking list\nevery Wednesday!"},
+    {"en", "The weekly bonus on Saturday\nis even bigger!", "A brand-new ranking starts\nevery Saturday!",
+     "The weekly bonus on Wednesday\nis even bigger!", "A brand-new ranking starts\nevery Wednesday!"},
 };
 
 void expectPlaceholders(GKRankingHelp* page, const Language& l, bool awardPart, bool targetPart) {
@@ -172,13 +172,13 @@ TEST_F(GKRankingHelpTest, WeekdaysOfTheServiceAndImpossibleTimes) {
   GKRankingHelp* page = open(3);
   answerAward(true, R"({"rewardTime":{"hour":23,"minute":59,"week":0}})");
   EXPECT_EQ(page->getDayTime()->getString(), "23:59");
-  EXPECT_EQ(page->getRule3()->getString(), "You will get a brand new Ranking list\nevery Sunday!");
+  EXPECT_EQ(page->getRule3()->getString(), "A brand-new ranking starts\nevery Sunday!");
   // A time no clock shows keeps the last good one; an unknown weekday is named by nothing.
   page->freshUI(7, 24, 60);
   EXPECT_EQ(page->getDayTime()->getString(), "23:59");
-  EXPECT_EQ(page->getRule2()->getString(), "Weekly Bonus at  is even\nmore!");
+  EXPECT_EQ(page->getRule2()->getString(), "The weekly bonus on \nis even bigger!");
   page->freshUI(6, 0, 0);
-  EXPECT_EQ(page->getRule2()->getString(), "Weekly Bonus at Saturday is even\nmore!");
+  EXPECT_EQ(page->getRule2()->getString(), "The weekly bonus on Saturday\nis even bigger!");
 }
 
 TEST_F(GKRankingHelpTest, NoBetterRankShowsTheFirstPlaceText) {
@@ -196,7 +196,7 @@ TEST_F(GKRankingHelpTest, NoBetterRankShowsTheFirstPlaceText) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->getString(), std::string(l.code) == "zh"
                                          ? "恭喜获得排行榜第一名~"
-                                         : "Congrats! You got the first place of Ranking List!");
+                                         : "Congrats! You're No. 1 in the ranking!");
     page_look::expectTextsInside(page->getFirstGroup(), 4);
   }
 }

@@ -2,8 +2,13 @@
 // and its countdown, the share offer, the awards a refresh brings, the weekly award view and the
 // search for new opponents, challenging from a row, the openers, and how it looks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,8 @@
 #include "social/GKRankingLayer.h"
 #include "social/GKUserInfo.h"
 #include "social/GKVSLayer.h"
+#include "support/BuildSpeed.h"
+#include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
 namespace {
@@ -81,6 +88,14 @@ std::string answer(const std::vector<Entry>& ranks, int timeToWeekly = 5000, con
 std::string weeklyAnswer(const std::vector<Entry>& closedWeek, int myRank, int coins) {
   return "{\"timeToWeekly\":600,\"ranks\":" + json(ranking(30, 4)) + ",\"weekly\":{\"rank\":" + std::to_string(myRank) +
          ",\"resources\":{\"1100\":" + std::to_string(coins) + "},\"ranking\":" + json(closedWeek) + "}}";
+}
+
+// The process's resident memory now, in bytes.
+size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 std::string text(const char* key) { return GKGameHelper::GetInstance()->getPlistString(key); }
@@ -188,7 +203,8 @@ TEST_F(GKRankingLayerTest, AvatarsArriveByAddressAndAFailedOneStillEndsTheRefres
   users[2].avatar = users[0].avatar;  // two rows with one picture
   respond(answer(users));
   EXPECT_TRUE(list().getSpinner()->isVisible()) << "avatars are awaited";
-  EXPECT_EQ(list().getPendingAvatars(), 3);
+  EXPECT_EQ(list().getPendingAvatars(), 2) << "one request per address";
+  EXPECT_EQ(requests("QBAsyncLoadURLImage"), 2u);
   const std::string path = picture(floe::Color4B(30, 160, 60, 255));
   answerAvatars([](const std::string& address) { return address != "http://avatars/2"; }, path);
   EXPECT_FALSE(list().getSpinner()->isVisible());
@@ -196,7 +212,48 @@ TEST_F(GKRankingLayerTest, AvatarsArriveByAddressAndAFailedOneStillEndsTheRefres
   EXPECT_EQ(list().getTip()->getString(), text("Ranking_UpdateSuccess"));
   EXPECT_NE(row(0)->getAvatarTexture(), nullptr);
   EXPECT_EQ(row(1)->getAvatarTexture(), nullptr) << "its download failed";
-  EXPECT_NE(row(2)->getAvatarTexture(), nullptr);
+  EXPECT_EQ(row(2)->getAvatarTexture(), row(0)->getAvatarTexture()) << "one texture per address";
+}
+
+// A lone surrogate in one nickname: that nickname shows U+FFFD, the list is there.
+TEST_F(GKRankingLayerTest, ABrokenEscapeInOneNicknameSpoilsOnlyThatNickname) {
+  open();
+  std::vector<Entry> users = ranking(5);
+  users[2].name = "Bad\\ud800Name";
+  respond(answer(users));
+  ASSERT_EQ(layer_->getRowCells().size(), 5u);
+  EXPECT_EQ(row(2)->getUserInfo()->getNickname(), "Bad\xEF\xBF\xBDName");
+  EXPECT_EQ(row(3)->getUserInfo()->getNickname(), "Player 4");
+  EXPECT_FALSE(list().getNoDataLabel()->isVisible());
+}
+
+// A platform that sends far more rows than anyone scrolls through: the list opens at once with a
+// bounded number of rows, one request and one decoded texture per avatar address.
+TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvatars) {
+  open();
+  floe_test::LogCapture log;
+  std::vector<Entry> users = ranking(100000);
+  for (size_t i = 0; i < users.size(); ++i) users[i].avatar = "http://avatars/" + std::to_string(i % 3);
+  const std::string text = answer(users);
+  const size_t residentBefore = residentBytes();
+  const auto started = std::chrono::steady_clock::now();
+  respond(text);
+  const std::string path = picture(floe::Color4B(30, 160, 60, 255));
+  answerAvatars([](const std::string&) { return true; }, path);
+  frame();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(seconds, 1.0 * floe_test::kBuildSlowdown);
+  EXPECT_LT(residentBytes() - std::min(residentBefore, residentBytes()), size_t{200} << 20);
+  ASSERT_EQ(layer_->getRowCells().size(), GKRankingLayer::kMaxRows);
+  EXPECT_TRUE(log.contains("the ranking holds 100000 rows; the first 200 are shown"));
+  EXPECT_EQ(requests("QBAsyncLoadURLImage"), 3u);
+  std::set<floe::Texture2D*> textures;
+  for (GKRankingCeil* r : layer_->getRowCells()) textures.insert(r->getAvatarTexture());
+  EXPECT_EQ(textures.size(), 3u);
+  EXPECT_EQ(textures.count(nullptr), 0u);
+  EXPECT_FALSE(list().isAvatarsLoading());
+  EXPECT_EQ(row(199)->getUserInfo()->getNickname(), "Player 200");
 }
 
 TEST_F(GKRankingLayerTest, AFailedRequestKeepsTheRowsAndLetsAPullRetry) {
@@ -304,7 +361,7 @@ TEST_F(GKRankingLayerTest, TheFirstTenAreOfferedToShareTheirPlace) {
       // "名！" follows the number.
       EXPECT_GT(message->getBoundingBox().getMinX(), panel->getChildByName("RankMsg2")->getBoundingBox().getMaxX());
     } else {
-      EXPECT_EQ(message->getString(), "You've made to Rank " + std::to_string(c.rank));
+      EXPECT_EQ(message->getString(), "You're No. " + std::to_string(c.rank) + " in the ranking");
     }
     // The message ends before the button.
     const floe::Node* button = panel->getChildByName("ShareMenu")->getChildByName("Share");

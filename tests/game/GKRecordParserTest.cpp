@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bridge/GKJsonEscapes.h"
 #include "bridge/GKRecordParser.h"
 
 namespace {
@@ -236,6 +237,36 @@ TEST(GKRecordParserTest, TakeAwardsAndRankingList) {
   EXPECT_FALSE(zero.hasWeekly);
   EXPECT_EQ(zero.weeklyRes1100, 0);
   EXPECT_TRUE(zero.weeklyRanking.empty());
+}
+
+// One broken escape in one name: that name gets U+FFFD in its place, every other row is intact.
+TEST(GKRecordParserTest, ABrokenEscapeSpoilsOnlyItsOwnString) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    const char* escape;  // as sent inside the name
+    std::string shown;   // the name as read
+  };
+  const Case cases[] = {
+      {R"(\ud800)", "A" + fffd + "B"},                 // a lone first half
+      {R"(\ud800\u0041)", "A" + fffd + "AB"},         // a first half and no second
+      {R"(\udc00)", "A" + fffd + "B"},                 // a lone second half
+      {R"(\u12G4)", "A" + fffd + "G4B"},               // not four hex digits
+      {R"(\x41)", "A" + fffd + "41B"},                 // an unknown escape
+      {R"(\ud83e\udde9)", "A\xF0\x9F\xA7\xA9" "B"},        // a real pair stays
+      {R"(\u00e9\n)", "A\xC3\xA9\nB"},                   // ordinary escapes stay
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escape);
+    const AwardAndRankingList list = parseAwardAndRankingList(
+        std::string(R"({"timeToWeekly":9,"ranks":[{"uid":1,"rank":1,"name":"A)") + c.escape +
+        R"(B"},{"uid":2,"rank":2,"name":"Plain \"q\\"}]})");
+    ASSERT_EQ(list.ranks.size(), 2u);
+    EXPECT_EQ(list.ranks[0].name, c.shown);
+    EXPECT_EQ(list.ranks[1].name, "Plain \"q\\");
+    EXPECT_EQ(list.timeToWeekly, 9);
+  }
+  // Outside strings nothing changes; a backslash-quote does not end a string.
+  EXPECT_EQ(GKJsonEscapes::repair(R"({"a\"\ud800":1})"), R"({"a\"\ufffd":1})");
 }
 
 TEST(GKRecordParserTest, HostileTextKeepsDefaults) {

@@ -149,7 +149,7 @@ TEST_F(GKReliveTest, PayingExactlyTheFiveCoinsReportsTheRelive) {
   const auto requests = shell_test::host().calls("QBAsyncConsumeCredit");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].args[1], "5");
-  EXPECT_EQ(requests[0].args[2], "复活一次");
+  EXPECT_EQ(requests[0].args[2], "One more life") << "the platform shows it in the game's language";
   EXPECT_TRUE(waiting());
   EXPECT_FALSE(tapReachesScreen(floe::Vec2(40, 60)));
   tap(button("Coin"));  // covered by the wait overlay

@@ -92,7 +92,7 @@ TEST_F(GKShareLayerTest, PercentileClaimRisesWithTheScoreUpTo99Point9) {
     EXPECT_NE(labelWith(picture, c.text), nullptr) << "the claim in the share picture";
     GKShareLayer* preview = GKShareLayer::create(true);
     ASSERT_NE(preview, nullptr);
-    EXPECT_NE(labelWith(preview, std::string("I have exceeded ") + c.text + " of"), nullptr);
+    EXPECT_NE(labelWith(preview, std::string("I beat ") + c.text + " of"), nullptr);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(GKShareLayerTest, ScoreAndUnitStandSideBySideWithTheUnitOfEachVariant) {
     const char* language;
     bool preview;
     const char* unit;
-  } cases[] = {{"en", false, " Scores"}, {"en", true, "Scores"}, {"zh", false, "分"}, {"zh", true, "分"}};
+  } cases[] = {{"en", false, " points"}, {"en", true, "points"}, {"zh", false, "分"}, {"zh", true, "分"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + (c.preview ? " preview" : " picture"));
     ASSERT_NO_FATAL_FAILURE(start(c.language));

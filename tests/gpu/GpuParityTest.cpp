@@ -113,7 +113,7 @@ class GpuParityTest : public ::testing::Test {
   // One window for the whole suite: SDL's video is started once, as in a real run.
   static void SetUpTestSuite() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    floe::SdlRenderer::WindowOptions options;
+    floe::WindowOptions options;
     options.hidden = true;
     options.vsync = false;
     window_ = floe::SdlRenderer::createWindow("floe GPU parity", kWidth, kHeight, options).release();
@@ -150,6 +150,7 @@ class GpuParityTest : public ::testing::Test {
 
     floe::Director* d = floe::Director::getInstance();
     d->setRenderer(window_);
+    window_->setViewTransform(d->getDesignToTarget(window_->getViewport()));
     window_->beginFrame(Color4B(0, 0, 0, 255));
     scene->visit(window_, floe::AffineTransform::identity());
     floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented

@@ -345,10 +345,15 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 def check_file(verb, rest, out_dir, where, line, failures):
-    """file exists|png GLOB: a file of the output folder matches (and, for png, is a PNG picture)."""
-    if verb not in ("exists", "png") or len(rest) != 1:
-        raise JourneyError(f"{where}: want 'file exists|png GLOB'")
+    """file exists|png|absent GLOB: a file of the output folder matches (and, for png, is a PNG
+    picture); absent: none does (what a run that ended early never wrote)."""
+    if verb not in ("exists", "png", "absent") or len(rest) != 1:
+        raise JourneyError(f"{where}: want 'file exists|png|absent GLOB'")
     found = sorted(glob.glob(os.path.join(out_dir, rest[0])))
+    if verb == "absent":
+        if found:
+            failures.append(f"{where}: {line}\n    files match: {found[:5]}")
+        return
     if not found:
         failures.append(f"{where}: {line}\n    no file matches")
         return

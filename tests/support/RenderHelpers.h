@@ -11,7 +11,7 @@
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/render/Image.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/Texture2D.h"
 
 namespace floe {
@@ -67,7 +67,7 @@ class HeadlessDirector {
  public:
   HeadlessDirector(int width, int height, floe::ResolutionPolicy policy =
                                               floe::ResolutionPolicy::FIXED_HEIGHT)
-      : renderer_(floe::SdlRenderer::createOffscreen(width, height)) {
+      : renderer_(floe::SoftwareRenderer::createOffscreen(width, height)) {
     floe::Director* d = floe::Director::getInstance();
     d->reset();
     d->setFrameSize(float(width), float(height));
@@ -87,7 +87,7 @@ class HeadlessDirector {
   HeadlessDirector(const HeadlessDirector&) = delete;
   HeadlessDirector& operator=(const HeadlessDirector&) = delete;
 
-  floe::SdlRenderer* renderer() const { return renderer_.get(); }
+  floe::SoftwareRenderer* renderer() const { return renderer_.get(); }
 
   // A new running scene.
   floe::Scene* scene() {
@@ -107,7 +107,7 @@ class HeadlessDirector {
   const floe::RenderStats& stats() const { return renderer_->getStats(); }
 
  private:
-  std::unique_ptr<floe::SdlRenderer> renderer_;
+  std::unique_ptr<floe::SoftwareRenderer> renderer_;
   floe::Image* image_ = nullptr;
 };
 

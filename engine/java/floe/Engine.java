@@ -28,6 +28,12 @@ public final class Engine {
     public static native int runLoop(String[] args);
 
     /**
+     * The platform's back key (an activity's onBackPressed): handled on the engine's thread at
+     * its next frame, as Escape is in a window. Safe from any thread.
+     */
+    public static native void backPressed();
+
+    /**
      * In a headless run on the virtual clock (no --real-time), `l` is called on the loop's thread
      * each time the clock reaches a frame's moment, before that frame: what a host does from
      * there (an answer handed to the game) lands in that frame, whatever the machine's speed.

@@ -5,7 +5,8 @@
 // Window mode: an SDL window fitted to the screen with the design aspect ratio, resizable
 // (the Director's frame size follows it), 60 frames a second on the wall clock; the left mouse
 // button is the single touch; typed text goes to the focused text field; minimise / restore
-// send the application to the background and back; closing the window calls the exit handler.
+// send the application to the background and back; Escape is the back key (backKey); closing
+// the window calls the exit handler.
 //
 // Headless mode: an off-screen software target, the virtual clock, silent audio, and the input
 // script of floe/app/HeadlessScript.h. Nothing reads the wall clock, so the same seed and
@@ -35,6 +36,11 @@ class AppLoop {
   // Ends the loop after the current frame (or command of a script).
   static void quit();
 
+  // The back key (Escape in the window, `key back` in a script, floe.Engine.backPressed from a
+  // host). While a text field is edited it only ends the edit (its text kept), as a phone's
+  // back closes the keyboard first; otherwise the dispatcher delivers EventKeyboard BACK.
+  // Main thread only.
+  static void backKey();
   // Headless runs on the virtual clock (no --real-time) call `listener` on the loop's thread
   // each time the clock reaches a frame's moment, before that frame, with the seconds since the
   // run began; from before the application launches until the loop ends. A host that times its

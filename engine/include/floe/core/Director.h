@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "floe/base/AffineTransform.h"
 #include "floe/base/Color.h"
 #include "floe/base/Geometry.h"
 
@@ -74,6 +75,10 @@ class Director {
   float getScaleY() const { return scaleY_; }
   // Frame pixel (origin top-left, y down) to design coordinates (origin bottom-left, y up).
   Vec2 convertToGL(const Vec2& framePoint) const;
+  // Design units to target pixels (origin top-left, y down) for a frame drawn into `viewport`
+  // (target pixels): the frame mapping above, scaled when the viewport is larger than the
+  // frame (high-density window).
+  AffineTransform getDesignToTarget(const Rect& viewport) const;
   Vec2 convertToUI(const Vec2& glPoint) const;
 
   // --- Frames ---------------------------------------------------------------------------
@@ -101,12 +106,16 @@ class Director {
   // stall does not snowball). Returns the number of frames run.
   int stepWallClock();
 
-  // The renderer gets the current design view now and whenever it changes.
   void setRenderer(Renderer* renderer);
   Renderer* getRenderer() const { return renderer_; }
-  void setClearColor(const Color4B& c) { clearColor_ = c; }
+  void setClearColor(const Color4B& c);
   // Draws the running scene (and a transition cover) through the renderer, if one is set.
   void drawScene();
+  // A frame draws only when something in it changed since the last frame drawn (SceneChanges);
+  // with this on, every frame draws (benchmarks that time drawing alone).
+  void setDrawUnchangedFrames(bool on) { drawUnchangedFrames_ = on; }
+  // Frames that drew through the renderer (not counting drawScene() called directly).
+  uint64_t getDrawnFrames() const { return drawnFrames_; }
 
   void setDisplayStats(bool on) { displayStats_ = on; }
   bool isDisplayStats() const { return displayStats_; }
@@ -131,7 +140,6 @@ class Director {
   void exitScene(Scene* scene);
   void updateTransition(float dt);
   void updateResolution();
-  void handDesignView();
   void fitFixedHeight(float scale);
   void fitFixedWidth(float scale);
   // FIT_DESIGN on a frame narrower than the design: fit by width, design centred vertically.
@@ -141,6 +149,8 @@ class Director {
   ActionManager* actionManager_ = nullptr;
   EventDispatcher* eventDispatcher_ = nullptr;
   Renderer* renderer_ = nullptr;
+  bool drawUnchangedFrames_ = false;
+  uint64_t drawnFrames_ = 0;
 
   Scene* runningScene_ = nullptr;
   Scene* nextScene_ = nullptr;

@@ -98,7 +98,7 @@ class Node : public Ref {
   virtual void setRotation(float degrees);
   float getRotation() const { return rotation_; }
 
-  virtual void setVisible(bool visible) { visible_ = visible; }
+  virtual void setVisible(bool visible);
   bool isVisible() const { return visible_; }
 
   virtual void setOpacity(uint8_t opacity);

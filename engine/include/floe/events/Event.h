@@ -7,7 +7,7 @@ class Node;
 
 class Event {
  public:
-  enum class Type { TOUCH, CUSTOM };
+  enum class Type { TOUCH, CUSTOM, KEYBOARD };
 
   explicit Event(Type type) : type_(type) {}
   virtual ~Event() = default;

@@ -19,6 +19,7 @@
 
 #include "floe/base/Geometry.h"
 #include "floe/base/Ref.h"
+#include "floe/events/EventKeyboard.h"
 #include "floe/events/EventListener.h"
 #include "floe/events/EventTouch.h"
 
@@ -67,6 +68,8 @@ class EventDispatcher : public Ref {
   void handleTouchMoved(int id, const Vec2& location);
   void handleTouchEnded(int id, const Vec2& location);
   void handleTouchCancelled(int id, const Vec2& location);
+  // A released key (EventKeyboard), ignored during a transition like touches.
+  void handleKeyReleased(EventKeyboard::KeyCode key);
 
   // While disabled nothing is delivered (touches that end still release their claims).
   void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -74,7 +77,7 @@ class EventDispatcher : public Ref {
 
   // --- Queries (tests, tools) -------------------------------------------------------------
   // Registered listeners with this id: a custom event name, or
-  // EventListenerTouchOneByOne::LISTENER_ID.
+  // EventListenerTouchOneByOne::LISTENER_ID, EventListenerKeyboard::LISTENER_ID.
   size_t getListenerCount(const std::string& listenerID) const;
   bool hasEventListener(const std::string& listenerID) const {
     return getListenerCount(listenerID) > 0;
@@ -110,6 +113,7 @@ class EventDispatcher : public Ref {
 
   void dispatchCustom(EventCustom* event);
   void dispatchTouch(EventTouch* event);
+  void dispatchKeyboard(EventKeyboard* event);
   void dispatchTouchBegan(Touch* touch, EventTouch* event);
   void dispatchClaimedTouch(Touch* touch, EventTouch* event);
   TouchClaim* findClaim(const Touch* touch);

@@ -13,7 +13,7 @@ class Node;
 
 class EventListener : public Ref {
  public:
-  enum class Type { TOUCH_ONE_BY_ONE, CUSTOM };
+  enum class Type { TOUCH_ONE_BY_ONE, CUSTOM, KEYBOARD };
 
   Type getType() const { return type_; }
   // Listeners with the same id receive the same events (a custom listener's id is its event

@@ -2,6 +2,7 @@
 // A solid rectangle of colour: RGB from setColor, alpha from setOpacity (cascading as any
 // node's opacity). Its position is its bottom-left corner.
 #include "floe/core/Layer.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/Renderer.h"
 
 namespace floe {
@@ -23,7 +24,10 @@ class LayerColor : public Layer {
   void changeHeight(float height);
   void changeWidthAndHeight(float width, float height);
 
-  void setBlendFunc(BlendMode mode) { blend_ = mode; }
+  void setBlendFunc(BlendMode mode) {
+    if (mode != blend_) SceneChanges::mark();
+    blend_ = mode;
+  }
   BlendMode getBlendFunc() const { return blend_; }
 
   void draw(Renderer* renderer, const AffineTransform& transform) override;

@@ -10,6 +10,7 @@
 
 #include "floe/base/RefPtr.h"
 #include "floe/core/Node.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/Renderer.h"
 #include "floe/render/SpriteFrame.h"
 
@@ -63,7 +64,10 @@ class Scale9Sprite : public Node {
   const Size& getOriginalSize() const { return originalSize_; }
   SpriteFrame* getSpriteFrame() const { return frame_; }
 
-  void setBlendFunc(BlendMode mode) { blend_ = mode; }
+  void setBlendFunc(BlendMode mode) {
+    if (!(blend_ == mode)) SceneChanges::mark();
+    blend_ = mode;
+  }
   BlendMode getBlendFunc() const { return blend_; }
 
   void draw(Renderer* renderer, const AffineTransform& transform) override;

@@ -6,6 +6,7 @@
 
 #include "floe/base/RefPtr.h"
 #include "floe/core/Node.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/Renderer.h"
 #include "floe/render/SpriteFrame.h"
 #include "floe/render/Texture2D.h"
@@ -67,7 +68,10 @@ class Sprite : public Node {
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
 
-  void setBlendFunc(BlendMode mode) { blend_ = mode; }
+  void setBlendFunc(BlendMode mode) {
+    if (mode != blend_) SceneChanges::mark();
+    blend_ = mode;
+  }
   BlendMode getBlendFunc() const { return blend_; }
 
   void draw(Renderer* renderer, const AffineTransform& transform) override;

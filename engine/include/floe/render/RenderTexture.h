@@ -15,7 +15,7 @@ namespace floe {
 
 class Image;
 class Node;
-class SdlRenderer;
+class SoftwareRenderer;
 
 class RenderTexture : public Ref {
  public:
@@ -45,7 +45,7 @@ class RenderTexture : public Ref {
   // writable path. Returns false (callback not run) when there is no picture to save.
   bool saveToFile(const std::string& path, SaveCallback callback = nullptr);
 
-  SdlRenderer* getRenderer() const { return renderer_.get(); }
+  SoftwareRenderer* getRenderer() const { return renderer_.get(); }
 
   // Writes `image` (retained until done) as PNG on the shared file-writing worker and calls
   // back on the main thread.
@@ -54,7 +54,7 @@ class RenderTexture : public Ref {
   static void waitForPendingWrites();
 
  private:
-  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SoftwareRenderer> renderer_;
   int width_ = 0;
   int height_ = 0;
   bool drawing_ = false;

@@ -10,6 +10,7 @@
 
 namespace floe {
 
+class Image;
 class Texture2D;
 
 struct Vertex {
@@ -27,23 +28,9 @@ struct RenderStats {
   size_t textureUploads = 0;  // textures sent to the backend this frame
 };
 
-// Where design space lies on the target, as the Director's resolution policy puts it: the
-// frame the design area is fitted into (taken to be the target's size), the design size shown,
-// the scale and the visible origin. The Director hands it to its renderer; a renderer never
-// asks the Director.
-struct DesignView {
-  Size frame;
-  Size win;
-  float scaleX = 1.f, scaleY = 1.f;
-  Vec2 visibleOrigin;
-};
-
 class Renderer {
  public:
   virtual ~Renderer() = default;
-
-  void setDesignView(const DesignView& view) { designView_ = view; }
-  const DesignView& getDesignView() const { return designView_; }
 
   virtual void beginFrame(const Color4B& clearColor) = 0;
   virtual void endFrame() = 0;
@@ -63,6 +50,27 @@ class Renderer {
                         const Rect& texRect, const Color4B& color,
                         BlendMode mode = BlendMode::Alpha);
 
+  // Target size in pixels; 0 for a renderer that draws through another.
+  virtual int getTargetWidth() const { return 0; }
+  virtual int getTargetHeight() const { return 0; }
+  // Design units to target pixels (origin top-left, y down), set by whoever drives the frame
+  // (the Director from its resolution policy, a render texture one unit a pixel).
+  virtual void setViewTransform(const AffineTransform& designToPixel) { (void)designToPixel; }
+  virtual AffineTransform getViewTransform() const { return AffineTransform::identity(); }
+  // The part of the target the Director's frame is drawn into (target pixels, origin
+  // top-left); the rest stays black (a window's letterbox or pillarbox bars). An empty
+  // rectangle, the default, is the whole target.
+  void setViewport(const Rect& pixels) { viewport_ = pixels; }
+  Rect getViewport() const {
+    if (hasViewport()) return viewport_;
+    return Rect(0.f, 0.f, float(getTargetWidth()), float(getTargetHeight()));
+  }
+  bool hasViewport() const { return viewport_.size.width > 0.f && viewport_.size.height > 0.f; }
+
+  // The target's pixels (premultiplied RGBA) owned by the caller, or null when this renderer
+  // cannot read them back.
+  virtual Image* newImage() { return nullptr; }
+
   // A texture is going away (or its pixels changed): drop what was uploaded for it. `handle`
   // is what this renderer stored on the texture.
   virtual void releaseTextureHandle(Texture2D* texture, void* handle) = 0;
@@ -72,7 +80,7 @@ class Renderer {
 
  protected:
   RenderStats stats_;
-  DesignView designView_;
+  Rect viewport_;
 };
 
 }  // namespace floe

@@ -5,6 +5,7 @@
 // Anchor bottom-left; touches off by default.
 #include <memory>
 
+#include "floe/core/SceneChanges.h"
 #include "floe/ui/Widget.h"
 
 namespace floe {
@@ -21,16 +22,25 @@ class Layout : public Widget {
   ~Layout() override;
   bool init() override;
 
-  virtual void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
+  virtual void setClippingEnabled(bool enabled) {
+    if (!(clippingEnabled_ == enabled)) SceneChanges::mark();
+    clippingEnabled_ = enabled;
+  }
   bool isClippingEnabled() const { return clippingEnabled_; }
   bool isClippingChildren() const override { return clippingEnabled_; }
 
-  void setBackGroundColorType(BackGroundColorType type) { backGroundColorType_ = type; }
+  void setBackGroundColorType(BackGroundColorType type) {
+    if (!(backGroundColorType_ == type)) SceneChanges::mark();
+    backGroundColorType_ = type;
+  }
   BackGroundColorType getBackGroundColorType() const { return backGroundColorType_; }
   // Also switches the background on (SOLID) when it was NONE.
   void setBackGroundColor(const Color3B& color);
   const Color3B& getBackGroundColor() const { return backGroundColor_; }
-  void setBackGroundColorOpacity(uint8_t opacity) { backGroundColorOpacity_ = opacity; }
+  void setBackGroundColorOpacity(uint8_t opacity) {
+    if (!(backGroundColorOpacity_ == opacity)) SceneChanges::mark();
+    backGroundColorOpacity_ = opacity;
+  }
   uint8_t getBackGroundColorOpacity() const { return backGroundColorOpacity_; }
 
   void visit(Renderer* renderer, const AffineTransform& parentTransform) override;

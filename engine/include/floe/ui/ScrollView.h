@@ -27,6 +27,7 @@
 
 #include "floe/base/RefPtr.h"
 #include "floe/events/Touch.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/ui/Layout.h"
 
 namespace floe {
@@ -121,23 +122,44 @@ class ScrollView : public Layout {
   void addEventListener(const ccScrollViewCallback& callback) { scrollCallback_ = callback; }
 
   // --- Scroll bars --------------------------------------------------------------------------
-  void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
+  void setScrollBarEnabled(bool enabled) {
+    if (!(scrollBarEnabled_ == enabled)) SceneChanges::mark();
+    scrollBarEnabled_ = enabled;
+  }
   bool isScrollBarEnabled() const { return scrollBarEnabled_; }
   // Offset of the bars from the bottom-right corner: x from the right edge (vertical bar),
   // y from the bottom edge (horizontal bar); the other value is kept off both ends.
-  void setScrollBarPositionFromCorner(const Vec2& offset) { scrollBarCorner_ = offset; }
+  void setScrollBarPositionFromCorner(const Vec2& offset) {
+    if (!(scrollBarCorner_ == offset)) SceneChanges::mark();
+    scrollBarCorner_ = offset;
+  }
   const Vec2& getScrollBarPositionFromCorner() const { return scrollBarCorner_; }
   // 0 draws nothing.
-  void setScrollBarWidth(float width) { scrollBarWidth_ = width; }
+  void setScrollBarWidth(float width) {
+    if (!(scrollBarWidth_ == width)) SceneChanges::mark();
+    scrollBarWidth_ = width;
+  }
   float getScrollBarWidth() const { return scrollBarWidth_; }
-  void setScrollBarColor(const Color3B& color) { scrollBarColor_ = color; }
+  void setScrollBarColor(const Color3B& color) {
+    if (!(scrollBarColor_ == color)) SceneChanges::mark();
+    scrollBarColor_ = color;
+  }
   const Color3B& getScrollBarColor() const { return scrollBarColor_; }
-  void setScrollBarOpacity(uint8_t opacity) { scrollBarOpacity_ = opacity; }
+  void setScrollBarOpacity(uint8_t opacity) {
+    if (!(scrollBarOpacity_ == opacity)) SceneChanges::mark();
+    scrollBarOpacity_ = opacity;
+  }
   uint8_t getScrollBarOpacity() const { return scrollBarOpacity_; }
   // Auto-hide: the bars show while the content moves and fade out `seconds` after it stops.
-  void setScrollBarAutoHideEnabled(bool enabled) { scrollBarAutoHide_ = enabled; }
+  void setScrollBarAutoHideEnabled(bool enabled) {
+    if (!(scrollBarAutoHide_ == enabled)) SceneChanges::mark();
+    scrollBarAutoHide_ = enabled;
+  }
   bool isScrollBarAutoHideEnabled() const { return scrollBarAutoHide_; }
-  void setScrollBarAutoHideTime(float seconds) { scrollBarAutoHideTime_ = seconds; }
+  void setScrollBarAutoHideTime(float seconds) {
+    if (!(scrollBarAutoHideTime_ == seconds)) SceneChanges::mark();
+    scrollBarAutoHideTime_ = seconds;
+  }
 
   // --- Node / Widget ------------------------------------------------------------------------
   void setContentSize(const Size& size) override;

@@ -5,6 +5,7 @@
 #include "floe/actions/Action.h"
 #include "floe/base/Log.h"
 #include "floe/core/Node.h"
+#include "floe/core/SceneChanges.h"
 
 namespace floe {
 
@@ -154,6 +155,8 @@ void ActionManager::update(float dt) {
           std::find(addedThisFrame_.begin(), addedThisFrame_.end(), a) != addedThisFrame_.end())
         continue;
       a->step(dt);
+      // A running action is taken to change what is drawn (a delay ends in one that does).
+      SceneChanges::mark();
       cur = targets_.find(target);
       if (cur == targets_.end()) break;
       auto& after = cur->second.actions;

@@ -23,11 +23,13 @@
 #include "floe/base/Random.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
 #include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/ui/TextInput.h"
 
 namespace floe {
@@ -46,7 +48,8 @@ struct LoopState {
   bool realTime = false;
   std::chrono::steady_clock::time_point paceOrigin;
   double pacedSeconds = 0.;
-  SdlRenderer* renderer = nullptr;
+  Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;  // window runs only
   Application* app = nullptr;
   std::function<void()> exitHandler;
   std::function<void(double)> virtualClockListener;
@@ -204,8 +207,13 @@ bool runCommand(const ScriptCommand& c, std::string& error) {
       events->handleTouchEnded(kMouseTouchId, c.to);
       return true;
     }
-    case ScriptCommand::Kind::Type:
-    case ScriptCommand::Kind::Key: {
+    case ScriptCommand::Kind::Key:
+      if (c.key == ScriptCommand::KeyName::Back) {
+        AppLoop::backKey();
+        return true;
+      }
+      [[fallthrough]];
+    case ScriptCommand::Kind::Type: {
       TextInput* input = TextInput::getInstance();
       if (!input->isActive()) log("headless: line %d: no text field has the focus", c.line);
       if (c.kind == ScriptCommand::Kind::Type) {
@@ -274,7 +282,7 @@ void fitWindow(const RunOptions& o, const Application& app, int& w, int& h) {
 // (WindowFit); mouse positions come in window units.
 void updateFrameSize() {
   LoopState& s = state();
-  SDL_Window* window = s.renderer->getWindow();
+  SDL_Window* window = s.window;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   const int pw = s.renderer->getTargetWidth(), ph = s.renderer->getTargetHeight();
@@ -328,7 +336,12 @@ void stopTextInput() {
 void handleKey(const SDL_KeyboardEvent& k) {
   TextInput* input = TextInput::getInstance();
   // While an input method composes, editing keys are its own.
-  if (!input->isActive() || !state().composition.empty()) return;
+  if (!state().composition.empty()) return;
+  if (k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_AC_BACK) {
+    if (!k.repeat) AppLoop::backKey();
+    return;
+  }
+  if (!input->isActive()) return;
   switch (k.keysym.sym) {
     case SDLK_BACKSPACE:
       input->deleteBackward();
@@ -366,7 +379,7 @@ void requestExit() {
 }
 
 bool isMinimised() {
-  SDL_Window* w = state().renderer->getWindow();
+  SDL_Window* w = state().window;
   return (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
@@ -386,6 +399,8 @@ void handleEvent(const SDL_Event& e) {
       enterForeground();
       break;
     case SDL_WINDOWEVENT:
+      // Shown, uncovered, resized: the window needs its picture again.
+      SceneChanges::mark();
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateFrameSize();
@@ -532,12 +547,13 @@ int AppLoop::run(const RunOptions& options) {
   app->initGLContextAttrs();
 
   bool ownsVideo = false;
-  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<Renderer> renderer;
+  SDL_Window* window = nullptr;
   Director* d = Director::getInstance();
   if (headless) {
     const int w = options.width > 0 ? options.width : app->getDesignWidth();
     const int h = options.height > 0 ? options.height : app->getDesignHeight();
-    renderer = SdlRenderer::createOffscreen(w, h);
+    renderer = SoftwareRenderer::createOffscreen(w, h);
     if (renderer) d->setFrameSize(float(w), float(h));
   } else {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -559,11 +575,23 @@ int AppLoop::run(const RunOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, gl.stencilBits);
     int w = 0, h = 0;
     fitWindow(options, *app, w, h);
-    SdlRenderer::WindowOptions wo;
-    wo.software = options.softwareRenderer;
+    WindowOptions wo;
+    wo.softwarePresent = options.softwareRenderer;
     wo.vsync = options.vsync;
     wo.resizable = true;
-    renderer = SdlRenderer::createWindow(app->getWindowTitle(), w, h, wo);
+    // A GPU renderer when there is one; otherwise (or on request) the own rasteriser, whose
+    // frame goes to the window as one texture.
+    std::unique_ptr<SdlRenderer> gpu;
+    if (!options.softwareRenderer) gpu = SdlRenderer::createWindow(app->getWindowTitle(), w, h, wo);
+    if (gpu) {
+      window = gpu->getWindow();
+      renderer = std::move(gpu);
+    } else {
+      std::unique_ptr<SoftwareRenderer> own =
+          SoftwareRenderer::createWindow(app->getWindowTitle(), w, h, wo);
+      if (own) window = own->getWindow();
+      renderer = std::move(own);
+    }
   }
   if (!renderer) {
     log("AppLoop: no drawing target");
@@ -582,6 +610,7 @@ int AppLoop::run(const RunOptions& options) {
   s.fitSet = false;
   s.picture = Rect::ZERO;
   s.renderer = renderer.get();
+  s.window = window;
   s.app = app;
   if (!headless) {
     updateFrameSize();
@@ -595,6 +624,7 @@ int AppLoop::run(const RunOptions& options) {
   // Headless frames are drawn only when asked: a software frame costs milliseconds, and a
   // screenshot draws its own.
   d->setRenderer(headless && !options.drawEveryFrame ? nullptr : renderer.get());
+  d->setDrawUnchangedFrames(headless && options.drawEveryFrame);
   d->startAnimation();
   if (headless && !s.realTime && s.virtualClockListener) {
     const double origin = d->getVirtualTime();
@@ -624,12 +654,14 @@ int AppLoop::run(const RunOptions& options) {
   d->setVirtualTimeHook(nullptr);
   d->reset();
   d->setRenderer(nullptr);
+  d->setDrawUnchangedFrames(false);
   RenderTexture::waitForPendingWrites();
   AudioEngine::end();
   renderer.reset();
   if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   s.running = false;
   s.renderer = nullptr;
+  s.window = nullptr;
   s.app = nullptr;
   s.background = false;
   return status;
@@ -648,10 +680,18 @@ void AppLoop::setVirtualClockListener(std::function<void(double)> listener) {
 
 void AppLoop::quit() { state().quitRequested = true; }
 
+void AppLoop::backKey() {
+  TextInput* input = TextInput::getInstance();
+  if (input->isActive()) {
+    input->detachAll();
+    return;
+  }
+  Director::getInstance()->getEventDispatcher()->handleKeyReleased(EventKeyboard::KeyCode::BACK);
+}
+
 void AppLoop::applyWindowTitle(const std::string& title) {
   LoopState& s = state();
-  if (s.running && s.renderer && s.renderer->getWindow())
-    SDL_SetWindowTitle(s.renderer->getWindow(), title.c_str());
+  if (s.running && s.window) SDL_SetWindowTitle(s.window, title.c_str());
 }
 
 int runApplication(const RunOptions& options) { return AppLoop::run(options); }

@@ -5,6 +5,8 @@
 
 #include "floe/app/AppLoop.h"
 #include "floe/base/Log.h"
+#include "floe/core/Director.h"
+#include "floe/core/Scheduler.h"
 #include "floe/platform/JniHelper.h"
 
 namespace floe {
@@ -55,4 +57,9 @@ extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass c
   const int status = floe::runApplication(arguments);
   floe::AppLoop::setVirtualClockListener(nullptr);
   return status;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_floe_Engine_backPressed(JNIEnv*, jclass) {
+  floe::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+      [] { floe::AppLoop::backKey(); });
 }

@@ -143,13 +143,15 @@ bool HeadlessScript::parseLine(const std::string& rawLine, int lineNumber, Scrip
     }
   } else if (name == "key") {
     c.kind = ScriptCommand::Kind::Key;
-    if (!arity(1, "return or backspace")) return false;
+    if (!arity(1, "return, backspace or back")) return false;
     if (w[1] == "return") {
       c.key = ScriptCommand::KeyName::Return;
     } else if (w[1] == "backspace") {
       c.key = ScriptCommand::KeyName::Backspace;
+    } else if (w[1] == "back") {
+      c.key = ScriptCommand::KeyName::Back;
     } else {
-      error = "unknown key '" + w[1] + "' (return, backspace)";
+      error = "unknown key '" + w[1] + "' (return, backspace, back)";
       return false;
     }
   } else if (name == "screenshot" || name == "dump") {

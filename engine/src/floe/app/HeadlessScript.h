@@ -7,7 +7,7 @@
 //   drag X1 Y1 X2 Y2 SECONDS     down at the first point, moved every frame along the line,
 //                                up at the second point (at least one frame)
 //   type TEXT                    the rest of the line (UTF-8) typed into the focused text field
-//   key return|backspace
+//   key return|backspace|back    back: the platform's back key (AppLoop::backKey)
 //   screenshot FILE              PNG of the current frame (relative names: working directory)
 //   dump FILE                    JSON scene dump of the running scene
 //   background | foreground      the platform sends the application away / brings it back
@@ -21,7 +21,7 @@ namespace floe {
 
 struct ScriptCommand {
   enum class Kind { Wait, Tap, Drag, Type, Key, Screenshot, Dump, Background, Foreground, Quit };
-  enum class KeyName { Return, Backspace };
+  enum class KeyName { Return, Backspace, Back };
 
   Kind kind = Kind::Quit;
   int line = 0;         // 1-based line in the script

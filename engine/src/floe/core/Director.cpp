@@ -8,6 +8,7 @@
 #include "floe/base/AutoreleasePool.h"
 #include "floe/base/Log.h"
 #include "floe/core/Scene.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/core/Scheduler.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/render/Renderer.h"
@@ -98,11 +99,13 @@ uint8_t Director::getTransitionCoverOpacity() const {
 }
 
 void Director::enterScene(Scene* scene) {
+  SceneChanges::mark();
   scene->onEnter();
   scene->onEnterTransitionDidFinish();
 }
 
 void Director::exitScene(Scene* scene) {
+  SceneChanges::mark();
   scene->onExitTransitionDidStart();
   scene->onExit();
   scene->cleanup();
@@ -129,6 +132,7 @@ void Director::applyPendingScene() {
 
 void Director::updateTransition(float dt) {
   if (!transition_.active) return;
+  SceneChanges::mark();
   transition_.elapsed += dt;
   double half = transition_.duration / 2.0;
   if (!transition_.switched && transition_.elapsed + kFrameEpsilon >= half) {
@@ -167,23 +171,8 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
   updateResolution();
 }
 
-void Director::setRenderer(Renderer* renderer) {
-  renderer_ = renderer;
-  handDesignView();
-}
-
-void Director::handDesignView() {
-  if (!renderer_) return;
-  DesignView view;
-  view.frame = frameSize_;
-  view.win = winSize_;
-  view.scaleX = scaleX_;
-  view.scaleY = scaleY_;
-  view.visibleOrigin = visibleOrigin_;
-  renderer_->setDesignView(view);
-}
-
 void Director::updateResolution() {
+  SceneChanges::mark();
   const float sx = frameSize_.width / designSize_.width;
   const float sy = frameSize_.height / designSize_.height;
   winSize_ = designSize_;
@@ -213,7 +202,6 @@ void Director::updateResolution() {
       }
       break;
   }
-  handDesignView();
 }
 
 void Director::fitFixedHeight(float scale) {
@@ -295,7 +283,12 @@ void Director::stepFrame() {
   }
   applyPendingScene();
   updateTransition(dt);
-  drawScene();
+  // Nothing changed since the last frame drawn: the target still shows this frame.
+  if (renderer_ && (drawUnchangedFrames_ || SceneChanges::pending())) {
+    drawScene();
+    SceneChanges::clear();
+    ++drawnFrames_;
+  }
   ++totalFrames_;
   totalTime_ += interval_;
   inFrame_ = false;
@@ -303,10 +296,41 @@ void Director::stepFrame() {
   AutoreleasePool::instance().drain();
 }
 
+AffineTransform Director::getDesignToTarget(const Rect& viewport) const {
+  const Size& frame = frameSize_;
+  const float sx = scaleX_, sy = scaleY_;
+  // The win area sits centred in the frame (letterbox bars with SHOW_ALL, the design with
+  // FIT_DESIGN on a tall frame).
+  const float offX = (frame.width - winSize_.width * sx) / 2.f;
+  const float offY = (frame.height - winSize_.height * sy) / 2.f;
+  const float bottom = viewport.origin.y + viewport.size.height;
+  // A viewport larger than the frame (high-density window) scales the whole picture.
+  const float kx = frame.width > 0.f ? viewport.size.width / frame.width : 1.f;
+  const float ky = frame.height > 0.f ? viewport.size.height / frame.height : 1.f;
+  AffineTransform t;
+  t.a = sx * kx;
+  t.b = 0.f;
+  t.c = 0.f;
+  t.d = -sy * ky;
+  t.tx = viewport.origin.x + offX * kx;
+  t.ty = bottom - offY * ky;
+  return t;
+}
+
+void Director::setRenderer(Renderer* renderer) {
+  if (renderer != renderer_) SceneChanges::mark();
+  renderer_ = renderer;
+}
+
+void Director::setClearColor(const Color4B& c) {
+  if (!(c == clearColor_)) SceneChanges::mark();
+  clearColor_ = c;
+}
+
 void Director::drawScene() {
   if (!renderer_) return;
-  handDesignView();
   renderer_->resetStats();
+  renderer_->setViewTransform(getDesignToTarget(renderer_->getViewport()));
   renderer_->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(renderer_, AffineTransform::identity());
   uint8_t cover = getTransitionCoverOpacity();
@@ -320,6 +344,8 @@ void Director::drawScene() {
 }
 
 void Director::reset() {
+  drawUnchangedFrames_ = false;
+  SceneChanges::mark();
   if (transition_.active) {
     if (transition_.incoming) transition_.incoming->release();
     transition_ = Transition{};

@@ -8,6 +8,7 @@
 #include "floe/actions/ActionManager.h"
 #include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/core/Scheduler.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/Touch.h"
@@ -89,6 +90,7 @@ void Node::insertChild(Node* child, int z) {
   child->orderOfArrival_ = g_nextArrival++;
   children_.push_back(child);
   reorderDirty_ = true;
+  SceneChanges::mark();
   if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
   if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
   if (running_) {
@@ -132,6 +134,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
   // Keep the child alive through its exit callbacks.
   child->retain();
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  SceneChanges::mark();
   if (child->running_) {
     child->onExitTransitionDidStart();
     child->onExit();
@@ -159,6 +162,7 @@ void Node::reorderChild(Node* child, int z) {
   child->localZOrder_ = z;
   child->orderOfArrival_ = g_nextArrival++;
   reorderDirty_ = true;
+  SceneChanges::mark();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -180,7 +184,11 @@ void Node::sortAllChildren() {
 
 // --- Properties ------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setPosition(const Vec2& p) {
+  if (p == position_) return;
+  position_ = p;
+  SceneChanges::mark();
+}
 
 void Node::setNormalizedPosition(const Vec2& p) {
   if (parent_) {
@@ -189,20 +197,56 @@ void Node::setNormalizedPosition(const Vec2& p) {
   }
 }
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+  if (anchor == anchorPoint_) return;
+  anchorPoint_ = anchor;
+  SceneChanges::mark();
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  if (ignore == ignoreAnchorPointForPosition_) return;
+  ignoreAnchorPointForPosition_ = ignore;
+  SceneChanges::mark();
+}
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+  if (size == contentSize_) return;
+  contentSize_ = size;
+  SceneChanges::mark();
+}
 
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setScale(float s) {
+  if (s == scaleX_ && s == scaleY_) return;
+  scaleX_ = scaleY_ = s;
+  SceneChanges::mark();
+}
 void Node::setScale(float sx, float sy) {
+  if (sx == scaleX_ && sy == scaleY_) return;
   scaleX_ = sx;
   scaleY_ = sy;
+  SceneChanges::mark();
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float sx) {
+  if (sx == scaleX_) return;
+  scaleX_ = sx;
+  SceneChanges::mark();
+}
+void Node::setScaleY(float sy) {
+  if (sy == scaleY_) return;
+  scaleY_ = sy;
+  SceneChanges::mark();
+}
+void Node::setRotation(float degrees) {
+  if (degrees == rotation_) return;
+  rotation_ = degrees;
+  SceneChanges::mark();
+}
+
+void Node::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  SceneChanges::mark();
+}
 
 void Node::setOpacity(uint8_t opacity) {
   realOpacity_ = opacity;
@@ -212,7 +256,9 @@ void Node::setOpacity(uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+  const uint8_t before = displayedOpacity_;
   displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
+  if (displayedOpacity_ != before) SceneChanges::mark();
   if (cascadeOpacity_) {
     for (Node* c : children_) c->updateDisplayedOpacity(displayedOpacity_);
   }
@@ -232,9 +278,11 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& p) {
+  const Color3B before = displayedColor_;
   displayedColor_ = Color3B(static_cast<uint8_t>(realColor_.r * p.r / 255),
                             static_cast<uint8_t>(realColor_.g * p.g / 255),
                             static_cast<uint8_t>(realColor_.b * p.b / 255));
+  if (!(displayedColor_ == before)) SceneChanges::mark();
   if (cascadeColor_) {
     for (Node* c : children_) c->updateDisplayedColor(displayedColor_);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "floe/core/SceneChanges.h"
+
 namespace floe {
 namespace {
 // Frames of a fixed step must fire an interval that equals a whole number of frames exactly,
@@ -141,6 +143,8 @@ void Scheduler::runFunctionsQueuedForMainThread() {
     if (mainThreadQueue_.empty()) return;
     runningQueue_.swap(mainThreadQueue_);
   }
+  // Platform answers and worker results arrive here and usually change what is shown.
+  SceneChanges::mark();
   for (auto& fn : runningQueue_) fn();
   runningQueue_.clear();
 }

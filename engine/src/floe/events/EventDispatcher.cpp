@@ -6,8 +6,10 @@
 #include "floe/core/Director.h"
 #include "floe/core/Node.h"
 #include "floe/core/Scene.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventListenerCustom.h"
+#include "floe/events/EventListenerKeyboard.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/events/Touch.h"
 
@@ -336,7 +338,30 @@ void EventDispatcher::dispatchEvent(Event* event) {
     case Event::Type::CUSTOM:
       if (enabled_) dispatchCustom(static_cast<EventCustom*>(event));
       break;
+    case Event::Type::KEYBOARD:
+      if (enabled_ && !Director::getInstance()->isInTransition())
+        dispatchKeyboard(static_cast<EventKeyboard*>(event));
+      break;
   }
+}
+
+void EventDispatcher::handleKeyReleased(EventKeyboard::KeyCode key) {
+  EventKeyboard event(key);
+  dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchKeyboard(EventKeyboard* event) {
+  if (lists_.find(EventListenerKeyboard::LISTENER_ID) == lists_.end()) return;
+  DispatchScope scope(*this);
+  std::vector<EventListener*>& listeners = scope.snapshot();
+  collect(EventListenerKeyboard::LISTENER_ID, listeners);
+  for (EventListener* l : listeners) {
+    if (l->getType() != EventListener::Type::KEYBOARD || !isDeliverable(l)) continue;
+    event->setCurrentTarget(l->node_);
+    static_cast<EventListenerKeyboard*>(l)->onKeyReleased(event->getKeyCode(), event);
+    if (event->isStopped()) break;
+  }
+  event->setCurrentTarget(nullptr);
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
@@ -497,6 +522,7 @@ void EventDispatcher::handleTouchCancelled(int id, const Vec2& location) {
 }
 
 void EventDispatcher::sendTouch(int id, const Vec2& location, EventTouch::EventCode code) {
+  SceneChanges::mark();
   auto it = std::find_if(activeTouches_.begin(), activeTouches_.end(),
                          [id](const std::pair<int, Touch*>& t) { return t.first == id; });
   if (it == activeTouches_.end()) return;  // moved or ended without a began

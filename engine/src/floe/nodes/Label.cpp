@@ -9,6 +9,7 @@
 
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/nodes/FontCache.h"
 #include "floe/nodes/FontChain.h"
 #include "floe/render/Image.h"
@@ -403,6 +404,7 @@ void Label::setTextColor(const Color4B& color) {
   if (color == textColor_) return;
   textColor_ = color;
   textureDirty_ = true;
+  SceneChanges::mark();
 }
 
 void Label::setAlignment(TextHAlignment h) { setHorizontalAlignment(h); }
@@ -416,12 +418,14 @@ void Label::setHorizontalAlignment(TextHAlignment h) {
   if (h == hAlign_) return;
   hAlign_ = h;
   textureDirty_ = true;
+  SceneChanges::mark();
 }
 
 void Label::setVerticalAlignment(TextVAlignment v) {
   if (v == vAlign_) return;
   vAlign_ = v;
   textureDirty_ = true;
+  SceneChanges::mark();
 }
 
 void Label::setDimensions(float width, float height) {
@@ -463,6 +467,7 @@ void Label::enableOutline(const Color4B& color, int outlineSize) {
   outlineSize_ = std::clamp(outlineSize, 0, 100);
   outlineColor_ = color;
   textureDirty_ = true;
+  SceneChanges::mark();
 }
 
 void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
@@ -472,18 +477,21 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRad
       Size(std::isfinite(offset.width) ? std::clamp(offset.width, -100.f, 100.f) : 0.f,
            std::isfinite(offset.height) ? std::clamp(offset.height, -100.f, 100.f) : 0.f);
   textureDirty_ = true;
+  SceneChanges::mark();
 }
 
 void Label::disableEffect() {
   outlineSize_ = 0;
   shadow_ = false;
   textureDirty_ = true;
+  SceneChanges::mark();
 }
 
 // --- Layout --------------------------------------------------------------------------------
 
 void Label::relayout() {
   textureDirty_ = true;
+  SceneChanges::mark();
   lines_.clear();
   FontChain font(fontPath_, pixelSize(fontSize_));
   const float wrap = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;

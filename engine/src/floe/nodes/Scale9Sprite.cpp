@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "floe/base/Log.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/SpriteFrame.h"
 #include "floe/render/SpriteFrameCache.h"
 #include "floe/render/Texture2D.h"
@@ -143,6 +144,7 @@ void Scale9Sprite::adoptFrame(SpriteFrame* frame, const std::string& name) {
     originalSize_ = frame->getRect().size;
   if (contentSize_.width <= 0.f && contentSize_.height <= 0.f) Node::setContentSize(originalSize_);
   dirty_ = true;
+  SceneChanges::mark();
 }
 
 bool Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -194,11 +196,13 @@ void Scale9Sprite::setInsets(const Insets& in) {
   capInsets_ = Rect(in.left, in.top, originalSize_.width - in.left - in.right,
                     originalSize_.height - in.top - in.bottom);
   dirty_ = true;
+  SceneChanges::mark();
 }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
   capInsets_ = capInsets;
   dirty_ = true;
+  SceneChanges::mark();
 }
 
 Rect Scale9Sprite::getCapInsets() const {
@@ -239,6 +243,7 @@ void Scale9Sprite::setContentSize(const Size& size) {
   if (s == contentSize_) return;
   Node::setContentSize(s);
   dirty_ = true;
+  SceneChanges::mark();
 }
 
 // --- Geometry ------------------------------------------------------------------------------

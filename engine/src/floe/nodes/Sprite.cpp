@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "floe/base/Log.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/SpriteFrame.h"
 #include "floe/render/SpriteFrameCache.h"
 #include "floe/render/Texture2D.h"
@@ -189,6 +190,7 @@ void Sprite::setFlippedY(bool flipped) {
 }
 
 void Sprite::updateQuad() {
+  SceneChanges::mark();
   const Vec2 offset(flippedX_ ? -unflippedOffset_.x : unflippedOffset_.x,
                     flippedY_ ? -unflippedOffset_.y : unflippedOffset_.y);
   offsetPosition_ = Vec2((contentSize_.width - rect_.size.width) / 2.f + offset.x,

@@ -142,6 +142,13 @@ void UserDefault::moveAside() {
 }
 
 void UserDefault::open() {
+  // SQLite takes an empty file for a new database: a store cut to zero bytes would be replaced
+  // without a word. It is unreadable like any other broken store.
+  struct stat info;
+  if (::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    log("UserDefault: %s is empty (zero bytes), not a readable store", path_.c_str());
+    moveAside();
+  }
   std::string error;
   OpenResult result = tryOpen(error);
   if (result == OpenResult::CORRUPT) {

@@ -6,7 +6,7 @@
 #include "floe/core/Scheduler.h"
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 #include "floe/render/WorkerQueue.h"
 
 namespace floe {
@@ -37,7 +37,7 @@ RenderTexture::RenderTexture() = default;
 RenderTexture::~RenderTexture() = default;
 
 bool RenderTexture::init(int width, int height) {
-  renderer_ = SdlRenderer::createOffscreen(width, height);
+  renderer_ = SoftwareRenderer::createOffscreen(width, height);
   if (!renderer_) {
     log("RenderTexture: cannot make a %d x %d target", width, height);
     return false;

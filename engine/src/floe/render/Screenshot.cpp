@@ -7,13 +7,13 @@
 #include "floe/core/Director.h"
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
-#include "floe/render/SdlRenderer.h"
+#include "floe/render/SoftwareRenderer.h"
 
 namespace floe {
 namespace {
 // Kept between captures so textures are not uploaded again for every picture.
-std::unique_ptr<SdlRenderer>& cachedTarget() {
-  static auto* target = new std::unique_ptr<SdlRenderer>();
+std::unique_ptr<SoftwareRenderer>& cachedTarget() {
+  static auto* target = new std::unique_ptr<SoftwareRenderer>();
   return *target;
 }
 }  // namespace
@@ -26,10 +26,10 @@ Image* Screenshot::newImage() {
   }
   const int w = int(std::lround(d->getFrameSize().width));
   const int h = int(std::lround(d->getFrameSize().height));
-  std::unique_ptr<SdlRenderer>& target = cachedTarget();
+  std::unique_ptr<SoftwareRenderer>& target = cachedTarget();
   if (!target || target->getTargetWidth() != w || target->getTargetHeight() != h) {
     target.reset();
-    target = SdlRenderer::createOffscreen(w, h);
+    target = SoftwareRenderer::createOffscreen(w, h);
     if (!target) return nullptr;
   }
   Renderer* previous = d->getRenderer();

@@ -113,23 +113,45 @@ __attribute__((target("avx2"))) inline __m256i blendHalf8(__m256i s16, __m256i d
   return _mm256_add_epi16(x, y);
 }
 
+// Eight pixels of source over.
+__attribute__((target("avx2"))) inline void blend8(uint32_t* d, __m256i sv) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_srli_epi32(sv, 24);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sv);
+    return;
+  }
+  if (_mm256_testz_si256(alpha, alpha)) return;
+  const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i lo = blendHalf8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+  const __m256i hi = blendHalf8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+}
+
 // Source over for the first n - n % 8 pixels of a row; returns how many it drew.
 __attribute__((target("avx2"))) int blendRow8(uint32_t* d, const uint32_t* s, int n) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i opaque = _mm256_set1_epi32(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    blend8(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+  return i;
+}
+
+// Source over for the first n - n % 8 pixels of a row walking the picture (a turned or scaled
+// picture), the texels gathered eight at a time; u and v are left after the last one drawn.
+// Returns how many it drew.
+__attribute__((target("avx2"))) int stepRow8(uint32_t* d, const Picture& p, int n, int64_t& u,
+                                             int64_t& v, int64_t du, int64_t dv) {
+  const int64_t maxX = p.width - 1, maxY = p.height - 1;
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i alpha = _mm256_srli_epi32(sv, 24);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
-      continue;
+    alignas(32) int32_t at[8];
+    for (int k = 0; k < 8; ++k, u += du, v += dv) {
+      const int64_t x = std::clamp<int64_t>(u >> 16, 0, maxX);
+      const int64_t y = std::clamp<int64_t>(v >> 16, 0, maxY);
+      at[k] = int32_t(y * p.width + x);
     }
-    if (_mm256_testz_si256(alpha, alpha)) continue;
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i lo = blendHalf8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
-    const __m256i hi = blendHalf8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
+    blend8(d + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(p.pixels), index, 4));
   }
   return i;
 }
@@ -180,6 +202,11 @@ void spanStep(uint32_t* d, const Picture& p, int n, int64_t u, int64_t v, int64_
 #if defined(__SSE2__)
   if constexpr (B == Blend::Alpha) {
     int i = 0;
+#if defined(FLOE_SOFT_AVX2)
+    // Pictures up to 2^31 texels: their indices fit the gather's 32-bit lanes.
+    if (!Tinted && kHasAvx2 && int64_t(p.width) * p.height < (int64_t(1) << 31))
+      i = stepRow8(d, p, n, u, v, du, dv);
+#endif
     for (; i + 4 <= n; i += 4) {
       alignas(16) uint32_t q[4];
       for (int k = 0; k < 4; ++k, u += du, v += dv) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "floe/base/Log.h"
+#include "floe/core/SceneChanges.h"
 #include "floe/render/Image.h"
 #include "floe/render/Renderer.h"
 
@@ -76,6 +77,7 @@ bool Texture2D::initWithPixels(std::vector<uint8_t>&& rgba, int width, int heigh
     return false;
   }
   releaseAllHandles();
+  SceneChanges::mark();
   pixels_ = std::move(rgba);
   // Kept straight so every backend blends the same way (the software one has no
   // premultiplied blend mode).

@@ -1,3 +1,4 @@
+#include "floe/core/SceneChanges.h"
 #include "floe/ui/Layout.h"
 
 #include "floe/ui/ClipRenderer.h"
@@ -17,6 +18,7 @@ bool Layout::init() {
 }
 
 void Layout::setBackGroundColor(const Color3B& color) {
+  SceneChanges::mark();
   backGroundColor_ = color;
   if (backGroundColorType_ == BackGroundColorType::NONE)
     backGroundColorType_ = BackGroundColorType::SOLID;

@@ -1,3 +1,4 @@
+#include "floe/core/SceneChanges.h"
 #include "floe/ui/ScrollView.h"
 
 #include <algorithm>
@@ -625,7 +626,12 @@ void ScrollView::update(float dt) {
   } else if (motion_ == Motion::FREE) {
     stepFree(dt);
   }
+  const float before = scrollBarIdle_;
   scrollBarIdle_ += dt;
+  // The bars fading out change the picture while nothing else moves.
+  if (scrollBarEnabled_ && scrollBarAutoHide_ && scrollBarIdle_ > scrollBarAutoHideTime_ &&
+      before <= scrollBarAutoHideTime_ + kScrollBarFadeTime)
+    SceneChanges::mark();
 }
 
 void ScrollView::onEnter() {

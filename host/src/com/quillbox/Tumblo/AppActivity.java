@@ -534,6 +534,16 @@ public class AppActivity {
         service.adShow(service.vungleVideo());
     }
 
+    // ------------------------------------------------------------------ device keys
+
+    /**
+     * The device's back key, as an Android activity hears it: handed to the engine, which gives it
+     * to the game on its own thread at the next frame (Escape does the same in the window).
+     */
+    public void onBackPressed() {
+        floe.Engine.backPressed();
+    }
+
     // ------------------------------------------------------------------ answers to the game
 
     private void deliver(String callback, Object[] a) {
@@ -584,6 +594,7 @@ public class AppActivity {
             case "QBEventAcceptMission": QBEventAcceptMission(); break;
             case "EventUserExitGame": EventUserExitGame(); break;
             case "ADSEventBack": ADSEventBack(s(a, 0)); break;
+            case PlatformService.BACK_KEY: onBackPressed(); break;
             default:
                 LOG.warning("no native callback named " + callback);
         }

@@ -22,8 +22,8 @@ final class ControlFile extends ServiceSection {
     /**
      * Lines written to control.txt in the data folder are read once a second and the file removed:
      * "push TYPE [DATA]", "exit", "mission", "credit N", "login", "logout", "advance SECONDS",
-     * "challenge", "invited", "accepted", "closeusercenter". They trigger what only a real
-     * platform or device would start, for manual and scripted runs.
+     * "challenge", "invited", "accepted", "closeusercenter", "back" (the device's back key). They
+     * trigger what only a real platform or device would start, for manual and scripted runs.
      */
     void readControlFile() {
         if (!Files.isRegularFile(controlFile)) return;
@@ -60,6 +60,9 @@ final class ControlFile extends ServiceSection {
                     return true;
                 case "closeusercenter":
                     soon(0, out -> out.send("QBEventCloseUserCenter"));
+                    return true;
+                case "back":
+                    soon(0, out -> out.send(PlatformService.BACK_KEY));
                     return true;
                 case "credit": {
                     if (w.length < 2) break;

@@ -28,6 +28,8 @@ public final class PlatformService {
     public static final int GAME_ID = 1024;
     public static final String VERSION = "1.0.0-desktop";
     private static final Logger LOG = Logger.getLogger("tumblo.host");
+    /** What the control file's "back" hands to the activity: its back key, not a native callback. */
+    public static final String BACK_KEY = "onBackPressed";
 
     private final ServiceCore core;
     private final Dispatcher dispatcher;

@@ -70,7 +70,8 @@ public final class PlatformServiceTest {
         @Override
         public void deliver(String callback, Object[] args) {
             synchronized (gate) {
-                String sig = nativeTable.get(callback);
+                // The device's back key goes to the activity itself, not to a native callback.
+                String sig = callback.equals(PlatformService.BACK_KEY) ? "()V" : nativeTable.get(callback);
                 if (sig == null) errors.add("no native callback " + callback);
                 else if (!sig.equals(signatureOf(args))) errors.add(callback + " got " + signatureOf(args) + ", wants " + sig);
                 got.add(new Msg(callback, args, Thread.currentThread(), counter++));
@@ -463,6 +464,15 @@ public final class PlatformServiceTest {
             check(pushed, "seed " + seed + ": the answer comes with its push");
             e.close();
         }
+    }
+
+    /** The control file's "back" hands the device's back key to the activity, nothing else. */
+    static void backKeyControl(Path dir) {
+        Env e = new Env(dir, 42, START);
+        check(e.service.control("back"), "the control command is understood");
+        e.settle();
+        check(e.rec.named(PlatformService.BACK_KEY).size() == 1, "the back key reaches the activity once");
+        e.close();
     }
 
     static void receivedChallenges(Path dir) {
@@ -1105,6 +1115,7 @@ public final class PlatformServiceTest {
         tests.put("InvitationsAnswered", PlatformServiceTest::invitationsAnswered);
         tests.put("AnswerDelayOption", PlatformServiceTest::answerDelayOption);
         tests.put("ReceivedChallenges", PlatformServiceTest::receivedChallenges);
+        tests.put("BackKeyControl", PlatformServiceTest::backKeyControl);
         tests.put("StateSurvivesRestart", PlatformServiceTest::stateSurvivesRestart);
         tests.put("ChallengeHistoryAfterLogin", PlatformServiceTest::challengeHistoryAfterLogin);
         tests.put("RankingPicturesAndRules", PlatformServiceTest::rankingPicturesAndRules);

@@ -1,0 +1,12 @@
+#pragma once
+// How much slower than the product build this test binary runs: time bounds meant for the
+// optimised library are stretched by this for unoptimised or sanitized builds.
+namespace floe_test {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
+constexpr double kBuildSlowdown = 8.0;
+#else
+constexpr double kBuildSlowdown = 1.0;
+#endif
+
+}  // namespace floe_test
