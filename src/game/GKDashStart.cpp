@@ -76,8 +76,8 @@ void GKDashStart::addEventLis() {
     play("SoundFiles/Eff_Btn.mp3");
     removeFromParent();
   });
-  _unlockListener = dispatcher()->addCustomEventListener(
-      Event_LoginUnlockDash, [this](floe::EventCustom*) {
+  _unlockListener =
+      dispatcher()->addCustomEventListener(Event_LoginUnlockDash, [this](floe::EventCustom*) {
         if (_leaving) return;
         GKIosAndroid::GetInstance()->QBHideUserCenter();
         startGame(true);

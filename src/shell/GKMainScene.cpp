@@ -31,7 +31,6 @@
 #include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
 #include "screens/GKSettingLayer.h"
-#include "social/GKRankAward.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -40,6 +39,7 @@
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
 #include "social/GKMailLayer.h"
+#include "social/GKRankAward.h"
 #include "social/GKRankingLayer.h"
 
 namespace {

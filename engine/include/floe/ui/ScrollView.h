@@ -26,8 +26,8 @@
 #include <functional>
 
 #include "floe/base/RefPtr.h"
-#include "floe/events/Touch.h"
 #include "floe/core/SceneChanges.h"
+#include "floe/events/Touch.h"
 #include "floe/ui/Layout.h"
 
 namespace floe {
