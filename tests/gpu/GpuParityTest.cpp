@@ -37,8 +37,8 @@
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
 #include "floe/render/RenderTexture.h"
-#include "floe/render/SpriteFrame.h"
 #include "floe/render/SdlRenderer.h"
+#include "floe/render/SpriteFrame.h"
 #include "floe/render/Texture2D.h"
 #include "floe/render/TextureCache.h"
 #include "support/RenderHelpers.h"
@@ -381,8 +381,7 @@ TEST_F(GpuParityTest, LostDeviceIsRestoredWithEveryTexture) {
   floe::Image* gpu = drawGpu(scene);
   ASSERT_NE(gpu, nullptr);
   expectWithinTolerance("restored", soft, gpu);
-  EXPECT_NE(floe_test::pixel(gpu, 165, 520).r, 30)
-      << "the new texture is drawn";
+  EXPECT_NE(floe_test::pixel(gpu, 165, 520).r, 30) << "the new texture is drawn";
   gpu->release();
 }
 

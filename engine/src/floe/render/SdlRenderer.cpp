@@ -70,8 +70,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   m.rendererFlags = SDL_RENDERER_ACCELERATED;
   if (options.vsync) m.rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
   if (!r->createDevice()) return nullptr;
-  r->setViewTransform(
-      AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, float(r->getTargetHeight())});
+  r->setViewTransform(AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, float(r->getTargetHeight())});
   return r;
 }
 
