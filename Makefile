@@ -12,7 +12,7 @@ FUZZ_SECONDS       ?= 60
 FUZZ_SMOKE_SECONDS ?= 8
 FUZZ_TARGETS       ?=
 
-.PHONY: all setup configure build test test-suites test-asan test-tsan test-arm64 bench-arm64 sanitized journeys soak screenshots run bench clean fuzz-build fuzz fuzz-smoke
+.PHONY: all setup configure build format-check test test-suites test-asan test-tsan test-arm64 bench-arm64 sanitized journeys soak screenshots run bench clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -25,17 +25,23 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Everything CI checks: a short run of every fuzz target, every suite of the normal build, then
-# the unit suites under AddressSanitizer + UndefinedBehaviorSanitizer and the threading cases
-# under ThreadSanitizer.
-test: fuzz-smoke test-suites test-asan test-tsan test-arm64
+# Everything CI checks: the format of the changed lines, a short run of every fuzz target, every
+# suite of the normal build, then the unit suites under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the threading cases under ThreadSanitizer and the arm64 build.
+test: format-check fuzz-smoke test-suites test-asan test-tsan test-arm64
+
+# The C++ lines changed since the merge-base with main follow .clang-format (FORMAT_BASE=<commit>
+# picks another base).
+format-check: setup
+	@bash scripts/check-format
 
 # Every suite of the normal build (unit, host, bridge, journeys).
 test-suites: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The sanitizer builds make only the unit suites (floe_tests, game_tests, jni_tests) and run
-# the ctest label given: "unit" (every case) or "threading" (ctest -L; tests/CMakeLists.txt).
+# the ctest label given: "unit" (every case) or "threading" (ctest -L; declared with
+# TEST_LABELS beside the tests, tests/support/TestLabels.h).
 SANITIZED_SUITES = floe_tests game_tests jni_tests
 
 # The fuzz targets (fuzz/), built with clang.

@@ -1,4 +1,4 @@
-// Armature files (engine/floe/armature/ArmatureFormat.md) as text. A file that reads is then
+// Armature files (engine/src/floe/armature/ArmatureFormat.md) as text. A file that reads is then
 // loaded through the data manager, and each of its armatures plays each movement for a few
 // updates of different lengths, so the playback of what the reader accepted runs too.
 #include <algorithm>

@@ -10,7 +10,9 @@
 #include "bridge/GKIosAndroid.h"
 #include "bridge/GKRefValue.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
 #include "floe/base/Value.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
@@ -62,18 +64,15 @@ bool GKAdLayerBase::initAdLayer() {
 }
 
 GKAdLayerBase::~GKAdLayerBase() {
-  _alive.reset();
   // Only this layer's own listener: another ad layer may still be waiting for its pictures.
-  if (_pictureListener) {
-    dispatcher()->removeEventListener(_pictureListener);
-    _pictureListener->release();
-  }
+  if (_pictureListener) dispatcher()->removeEventListener(_pictureListener);
   dispatcher()->removeEventListenersForTarget(this);
   if (_holdsSheet) GKAdSheet::drop();
 }
 
 void GKAdLayerBase::asyncLoadImage() {
-  GKAdSheet::load(_alive, [this](floe::Texture2D* texture) { loadingCallBack(texture, GKAdSheet::kName); });
+  GKAdSheet::load(floe::WeakRef<floe::Node>(this),
+                  [this](floe::Texture2D* texture) { loadingCallBack(texture, GKAdSheet::kName); });
 }
 
 void GKAdLayerBase::loadingCallBack(floe::Texture2D* texture, const std::string& name) {
@@ -91,10 +90,9 @@ void GKAdLayerBase::onSheetMissing() {
   // Without its close button the layer would cover the screen for good: it closes at once.
   if (_closed) return;
   _closed = true;
-  retain();
+  const floe::RefPtr<GKAdLayerBase> hold(this);
   GKGameHelper::GetInstance()->pushEvent(Event_OnCloseAdsLayer, nullptr);
   removeFromParent();
-  release();
 }
 
 void GKAdLayerBase::addEventLis() {
@@ -102,7 +100,6 @@ void GKAdLayerBase::addEventLis() {
   _pictureListener =
       floe::EventListenerCustom::create(Event_LoadGameAvatar, [this](floe::EventCustom* event) { onPicture(event); });
   dispatcher()->addEventListenerWithFixedPriority(_pictureListener, 1);
-  _pictureListener->retain();
 }
 
 floe::Scale9Sprite* GKAdLayerBase::addWindow(const floe::Size& size, const floe::Vec2& position) {
@@ -249,11 +246,10 @@ void GKAdLayerBase::close() {
   if (_closed) return;
   _closed = true;
   // A listener of the closing event may take the screen below away as well.
-  retain();
+  const floe::RefPtr<GKAdLayerBase> hold(this);
   GKSoundHelper::GetInstance()->playSound(kBtnSound, false);
   GKGameHelper::GetInstance()->pushEvent(Event_OnCloseAdsLayer, nullptr);
   removeFromParent();
-  release();
 }
 
 std::string GKAdLayerBase::numberedName(const char* format, size_t k) {

@@ -10,6 +10,8 @@
 
 #include "floe/base/Color.h"
 #include "floe/base/Geometry.h"
+#include "floe/base/RefPtr.h"
+#include "floe/events/EventListenerCustom.h"
 #include "floe/nodes/LayerColor.h"
 
 namespace floe {
@@ -91,9 +93,7 @@ class GKAdLayerBase : public floe::LayerColor {
   floe::Scale9Sprite* _window = nullptr;  // children
   floe::Menu* _menu = nullptr;
   std::vector<floe::Sprite*> _touchables;  // children of the window
-  floe::EventListenerCustom* _pictureListener = nullptr;  // retained
+  floe::RefPtr<floe::EventListenerCustom> _pictureListener;
   bool _holdsSheet = false;
   bool _closed = false;
-  // Expires with the layer, so a sheet arriving after it is gone leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

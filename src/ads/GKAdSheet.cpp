@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/render/SpriteFrameCache.h"
 #include "floe/render/TextureCache.h"
 #include "shell/GKGameHelper.h"
@@ -14,7 +15,8 @@ std::string imagePath() { return GKGameHelper::GetInstance()->rResouceImageName(
 std::string listPath() { return GKGameHelper::GetInstance()->rResoucePlistName(GKAdSheet::kName); }
 }  // namespace
 
-void GKAdSheet::load(const std::weak_ptr<bool>& alive, std::function<void(floe::Texture2D*)> done) {
+void GKAdSheet::load(const floe::WeakRef<floe::Node>& alive,
+                     std::function<void(floe::Texture2D*)> done) {
   floe::TextureCache::getInstance()->addImageAsync(
       imagePath(), [alive, done = std::move(done)](floe::Texture2D* texture) {
         if (alive.expired()) {

@@ -6,6 +6,7 @@
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/events/EventDispatcher.h"
@@ -62,12 +63,8 @@ bool GKDashStart::init() {
 }
 
 GKDashStart::~GKDashStart() {
-  _alive.reset();
   // Only this panel's own listener: whoever else waits for the unlock keeps waiting.
-  if (_unlockListener) {
-    dispatcher()->removeEventListener(_unlockListener);
-    _unlockListener->release();
-  }
+  if (_unlockListener) dispatcher()->removeEventListener(_unlockListener);
 }
 
 void GKDashStart::addEventLis() {
@@ -79,13 +76,12 @@ void GKDashStart::addEventLis() {
     play("SoundFiles/Eff_Btn.mp3");
     removeFromParent();
   });
-  _unlockListener = dispatcher()->addCustomEventListener(
-      Event_LoginUnlockDash, [this](floe::EventCustom*) {
+  _unlockListener =
+      dispatcher()->addCustomEventListener(Event_LoginUnlockDash, [this](floe::EventCustom*) {
         if (_leaving) return;
         GKIosAndroid::GetInstance()->QBHideUserCenter();
         startGame(true);
       });
-  if (_unlockListener) _unlockListener->retain();
 }
 
 void GKDashStart::addUI() {
@@ -204,7 +200,7 @@ void GKDashStart::menuCallback(floe::Ref* sender) {
     play("SoundFiles/Eff_Buy.mp3");
     GKGameHelper::GetInstance()->addWaitLayerNode(this, 100);
     _paying = true;
-    std::weak_ptr<bool> alive = _alive;
+    const auto alive = floe::weakRef(this);
     platform->QBAsyncConsumeCredit(_dashPrice, "复活一次", [this, alive](bool ok) {
       if (alive.expired()) {
         floe::log("GKDashStart: a dash payment was answered (%s) after the panel had closed",

@@ -5,7 +5,9 @@
 // scene replaces the running one.
 #include <memory>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Layer.h"
+#include "floe/events/EventListenerCustom.h"
 
 namespace floe {
 class EventListenerCustom;
@@ -42,9 +44,7 @@ class GKDashStart : public floe::Layer {
   floe::Node* _window = nullptr;  // children
   floe::Menu* _menu = nullptr;
   floe::Label* _coinLabel = nullptr;
-  floe::EventListenerCustom* _unlockListener = nullptr;  // retained
+  floe::RefPtr<floe::EventListenerCustom> _unlockListener;
   bool _paying = false;
   bool _leaving = false;
-  // Expires with the panel, so a coin answer arriving later leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

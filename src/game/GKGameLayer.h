@@ -184,7 +184,4 @@ class GKGameLayer : public floe::Layer {
   int _guideStripX = 0;  // strip x at touch-down
   // Set by GameOver(): a game ends once, and afterwards no step changes board or score.
   bool _gameEnded = false;
-  // Expires with the layer: a platform answer (coins, score upload) that arrives after the
-  // layer is gone checks it and leaves the layer alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

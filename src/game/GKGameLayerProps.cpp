@@ -9,6 +9,7 @@
 #include "bridge/GKIosAndroid.h"
 #include "floe/actions/Actions.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
@@ -149,7 +150,7 @@ void GKGameLayer::useProp(int prop) {
 
   playSound("SoundFiles/Eff_Buy.mp3");
   GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   platform->QBAsyncConsumeCredit(price, "购买道具", [this, alive, prop](bool ok) {
     if (alive.expired() || !isRunning()) {
       floe::log("GKGameLayer: coin answer for a prop arrived after the game screen closed");

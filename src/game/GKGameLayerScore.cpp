@@ -11,6 +11,7 @@
 #include "floe/armature/Armature.h"
 #include "floe/armature/ArmatureAnimation.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
@@ -20,13 +21,13 @@
 #include "floe/nodes/Sprite.h"
 #include "game/GKColorIce.h"
 #include "game/GKGameLayer.h"
-#include "game/GKGameUILayer.h"
 #include "game/GKGameLayerDelegate.h"
+#include "game/GKGameUILayer.h"
+#include "game/GKUserDataGameStore.h"
 #include "screens/GKRelive.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
-#include "game/GKUserDataGameStore.h"
 #include "store/GKUserData.h"
 
 namespace {
@@ -204,7 +205,7 @@ void GKGameLayer::uploadScore() {
   global->setIsRankingOpen(platform->QBIsRankingOpened());
   floe::Node* waitParent = _uiLayer ? _uiLayer : this;
   GKGameHelper::GetInstance()->addWaitLayerNode(waitParent, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   platform->QBAsyncSubmitScore(global->getCurrentScore(), [this, alive, waitParent](bool ok, const SubmitScoreInfo&, int) {
     if (alive.expired() || !isRunning()) {
       floe::log("GKGameLayer: score upload answered after the game screen closed");

@@ -83,14 +83,11 @@ GKGameScene::GKGameScene() {
 }
 
 GKGameScene::~GKGameScene() {
-  *_alive = false;
   // Left for the main menu: nothing else would take the game listeners away. Replaced by a new
   // game: they already belong to the new game's layers.
   if (!GKGlobal::GetInstance()->getIsReplayGame()) removeAllNamed(gameEventNames());
-  for (floe::EventListenerCustom* listener : _ownListeners) {
+  for (floe::EventListenerCustom* listener : _ownListeners)
     dispatcher()->removeEventListener(listener);
-    listener->release();
-  }
 }
 
 bool GKGameScene::init() {
@@ -122,7 +119,6 @@ void GKGameScene::addGKLayer() {
 void GKGameScene::listen(const char* name, std::function<void(floe::EventCustom*)> reaction) {
   floe::EventListenerCustom* listener = dispatcher()->addCustomEventListener(name, std::move(reaction));
   if (!listener) return;
-  listener->retain();
   _ownListeners.push_back(listener);
 }
 

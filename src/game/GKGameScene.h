@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Layer.h"
+#include "floe/events/EventListenerCustom.h"
 #include "game/GKGameLayerDelegate.h"
 
 namespace floe {
@@ -68,7 +70,5 @@ class GKGameScene : public floe::Layer, public GKGameLayerDelegate {
   GKGameUILayer* _uiLayer = nullptr;
   // The listeners this scene registered, retained so the destructor can take back exactly its
   // own ones still registered (by identity, never touching a successor's listeners).
-  std::vector<floe::EventListenerCustom*> _ownListeners;
-  // Expires with the scene: a platform answer arriving later leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::vector<floe::RefPtr<floe::EventListenerCustom>> _ownListeners;
 };

@@ -4,6 +4,8 @@
 #include "bridge/GKIosAndroid.h"
 #include "bridge/GKUserRecords.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/events/EventDispatcher.h"
@@ -46,12 +48,8 @@ bool GKPauseLayer::init() {
 }
 
 GKPauseLayer::~GKPauseLayer() {
-  _alive.reset();
   // Only this layer's own listener: the result layer listens to the same event.
-  if (_freshListener) {
-    dispatcher()->removeEventListener(_freshListener);
-    _freshListener->release();
-  }
+  if (_freshListener) dispatcher()->removeEventListener(_freshListener);
 }
 
 void GKPauseLayer::addUI() {
@@ -127,15 +125,14 @@ void GKPauseLayer::addEventLis() {
   swallowAllTouches(this);
   answerBackKeyWithButton(this, {"Continue"});
 
+  // Held so the destructor can tell whether someone removed it by name meanwhile.
   _freshListener = dispatcher()->addCustomEventListener(
       Event_FreshIsNewMessage, [this](floe::EventCustom*) { newMessage(); });
-  // Held so the destructor can tell whether someone removed it by name meanwhile.
-  if (_freshListener) _freshListener->retain();
 }
 
 void GKPauseLayer::newMessage() {
   GKGameHelper::GetInstance()->addWaitLayerNode(this, 100);
-  std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   GKIosAndroid::GetInstance()->QBAsyncRefreshUserBrief(
       [this, alive](bool ok, const FreshUserBrief& brief) {
         if (alive.expired()) {
@@ -175,10 +172,9 @@ void GKPauseLayer::btnActionFinish(const std::string& name) {
   if (name == "Continue") {
     play(kBtnSound);
     // A listener may rebuild the screen; stay alive through it.
-    retain();
+    const floe::RefPtr<GKPauseLayer> hold(this);
     helper->pushEvent(Event_ResumeGame, nullptr);
     removeFromParent();
-    release();
   } else if (name == "Replay") {
     global->setIsReplayGame(true);
     global->setIsRecovery(false);

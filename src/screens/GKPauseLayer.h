@@ -8,6 +8,8 @@
 
 #include "floe/base/Color.h"
 #include "floe/base/Geometry.h"
+#include "floe/base/RefPtr.h"
+#include "floe/events/EventListenerCustom.h"
 #include "floe/nodes/LayerColor.h"
 
 namespace floe {
@@ -45,9 +47,7 @@ class GKPauseLayer : public floe::LayerColor {
   floe::Menu* _menu = nullptr;  // children
   floe::MenuItem* _rankBtn = nullptr;
   floe::MenuItem* _mailBtn = nullptr;
-  floe::EventListenerCustom* _freshListener = nullptr;
+  floe::RefPtr<floe::EventListenerCustom> _freshListener;
   // Set once a press has asked for a new scene; later presses in the same frames do nothing.
   bool _leaving = false;
-  // Expires with the layer, so a brief answered after it is gone leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
@@ -519,7 +520,7 @@ void GKPopWindows::menuCallback(floe::Ref* sender) {
   if (!node) return;
   const std::string name = node->getName();
   // A listener of the posted events may take the whole screen away.
-  retain();
+  const floe::RefPtr<GKPopWindows> hold(this);
   GKSoundHelper* sound = GKSoundHelper::GetInstance();
   GKIosAndroid* platform = GKIosAndroid::GetInstance();
   if (name == kClose) {
@@ -543,9 +544,7 @@ void GKPopWindows::menuCallback(floe::Ref* sender) {
     sound->playSound("SoundFiles/Eff_Btn.mp3", false);
     GKGameHelper::GetInstance()->pushEvent(Event_ShowQuillAds, nullptr);
   } else {
-    release();
     return;
   }
   removeFromParent();
-  release();
 }

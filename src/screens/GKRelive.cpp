@@ -5,6 +5,8 @@
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
@@ -14,8 +16,8 @@
 #include "floe/nodes/LayerColor.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
-#include "screens/GKPopWindows.h"
 #include "screens/GKModal.h"
+#include "screens/GKPopWindows.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -50,7 +52,6 @@ bool GKRelive::init() {
 }
 
 GKRelive::~GKRelive() {
-  _alive.reset();
   floe::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -177,7 +178,7 @@ void GKRelive::menuCallback(floe::Ref* sender) {
     GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Buy.mp3", false);
     GKGameHelper::GetInstance()->addWaitLayerNode(this, 100);
     _paying = true;
-    std::weak_ptr<bool> alive = _alive;
+    const auto alive = floe::weakRef(this);
     // The platform shows the description to the player: in the game's language.
     const char* description = zh() ? "复活一次" : "One more life";
     platform->QBAsyncConsumeCredit(kRelivePrice, description, [this, alive](bool ok) {
@@ -205,8 +206,7 @@ void GKRelive::closeWith(bool usedRelive) {
   _closed = true;
   GKGlobal::GetInstance()->setUsedRelive(usedRelive);
   // The game layer's listener may replace the whole screen; stay alive through it.
-  retain();
+  const floe::RefPtr<GKRelive> hold(this);
   GKGameHelper::GetInstance()->pushEvent(Event_UseRelive, nullptr);
   removeFromParent();
-  release();
 }

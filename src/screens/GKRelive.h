@@ -39,6 +39,4 @@ class GKRelive : public floe::Layer {
   floe::Menu* _menu = nullptr;
   bool _paying = false;
   bool _closed = false;
-  // Expires with the layer, so a coin answer arriving later leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

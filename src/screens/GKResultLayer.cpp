@@ -15,6 +15,7 @@
 #include "bridge/GKUserRecords.h"
 #include "floe/base/Log.h"
 #include "floe/base/Random.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/events/EventDispatcher.h"
@@ -72,11 +73,8 @@ bool GKResultLayer::init() {
 }
 
 GKResultLayer::~GKResultLayer() {
-  _alive.reset();
-  for (floe::EventListenerCustom* listener : _listeners) {
+  for (floe::EventListenerCustom* listener : _listeners)
     dispatcher()->removeEventListener(listener);
-    listener->release();
-  }
   if (!_atlasLoaded) return;
   GKGameHelper* helper = GKGameHelper::GetInstance();
   floe::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(helper->rResoucePlistName(kAtlas));
@@ -87,7 +85,7 @@ void GKResultLayer::loadResultLayerImage() {
   // Touches are held back from the board while the sheet is still on its way, too.
   swallowAllTouches(this);
   answerBackKeyWithButton(this, {"Main"});
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   floe::TextureCache::getInstance()->addImageAsync(
       GKGameHelper::GetInstance()->rResouceImageName(kAtlas), [this, alive](floe::Texture2D* texture) {
         if (alive.expired()) return;
@@ -226,7 +224,6 @@ void GKResultLayer::addTouchEvent() {
   for (const auto& [name, reaction] : reactions) {
     auto* listener = floe::EventListenerCustom::create(name, [reaction = reaction](floe::EventCustom*) { reaction(); });
     dispatcher()->addEventListenerWithFixedPriority(listener, 1);
-    listener->retain();
     _listeners.push_back(listener);
   }
 }
@@ -259,7 +256,7 @@ void GKResultLayer::showInterstitialIfReady() {
 void GKResultLayer::addQuillboxAds() {
   GKGameHelper::GetInstance()->addNoTouchLayer(this, kOverlayZ);
   const bool platformSlot = floe::random(0, 100) < 51;
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   GKIosAndroid::GetInstance()->QBAsyncGetAD(
       platformSlot ? "platform1" : "game1", [this, alive, platformSlot](bool ok, const QBAdsData& data) {
         if (alive.expired()) {
@@ -292,7 +289,7 @@ void GKResultLayer::onAds(bool platformSlot, bool ok, const QBAdsData& data) {
 
 void GKResultLayer::newMessage() {
   GKGameHelper::GetInstance()->addWaitLayerNode(this, kOverlayZ);
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   GKIosAndroid::GetInstance()->QBAsyncRefreshUserBrief([this, alive](bool ok, const FreshUserBrief& brief) {
     if (alive.expired()) {
       floe::log("GKResultLayer: the news brief came after the result screen had closed");

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Layer.h"
+#include "floe/events/EventListenerCustom.h"
 
 namespace floe {
 class EventListenerCustom;
@@ -79,7 +81,5 @@ class GKResultLayer : public floe::Layer {
   bool _atlasLoaded = false;
   // Set once a press has asked for a new scene; later presses in the same frames do nothing.
   bool _leaving = false;
-  std::vector<floe::EventListenerCustom*> _listeners;  // retained
-  // Expires with the layer, so a platform answer arriving after it is gone leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::vector<floe::RefPtr<floe::EventListenerCustom>> _listeners;
 };

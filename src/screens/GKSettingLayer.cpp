@@ -3,6 +3,7 @@
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
@@ -48,7 +49,6 @@ bool GKSettingLayer::init() {
 }
 
 GKSettingLayer::~GKSettingLayer() {
-  _alive.reset();
   if (!_atlasLoaded) return;
   GKGameHelper* helper = GKGameHelper::GetInstance();
   floe::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(
@@ -57,7 +57,7 @@ GKSettingLayer::~GKSettingLayer() {
 }
 
 void GKSettingLayer::addImage() {
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   floe::TextureCache::getInstance()->addImageAsync(
       GKGameHelper::GetInstance()->rResouceImageName(kAtlas),
       [this, alive](floe::Texture2D* texture) {

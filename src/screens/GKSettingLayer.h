@@ -42,6 +42,4 @@ class GKSettingLayer : public floe::Layer {
   floe::MenuItemToggle* _soundToggle = nullptr;
   floe::MenuItemToggle* _messageToggle = nullptr;
   bool _atlasLoaded = false;
-  // Expires with the layer, so an atlas delivered after it has closed leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

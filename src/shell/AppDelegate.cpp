@@ -3,6 +3,7 @@
 #include "ads/GKOnlineADHelper.h"
 #include "audio/GKSoundHelper.h"
 #include "floe/core/Director.h"
+#include "floe/nodes/Label.h"
 #include "floe/render/Image.h"
 #include "logger.h"
 #include "shell/GKConstants.h"
@@ -15,9 +16,14 @@ AppDelegate* AppDelegate::createApplication() {
   return application;
 }
 
-// The loop makes its drawing target before the launch, under the application's title, so the
-// title is set here rather than when launching has finished.
-AppDelegate::AppDelegate() { setWindowTitle("Tumblo"); }
+// The loop makes its drawing target before the launch, under the application's title and from
+// its design size (the headless target, the window's shape), so both are set here rather than
+// when launching has finished; the fallback font too, before any label exists.
+AppDelegate::AppDelegate() {
+  setWindowTitle("Tumblo");
+  setDesignSize(int(GKGameHelper::kDesignWidth), int(GKGameHelper::kDesignHeight));
+  floe::Label::setFallbackFontFile(GKGameHelper::kFallbackFont);
+}
 
 void AppDelegate::initGLContextAttrs() {
   floe::GLContextAttrs attrs;

@@ -3,11 +3,13 @@
 #include "bridge/GKIosAndroid.h"
 #include "floe/app/AppLoop.h"
 #include "floe/base/Log.h"
+#include "floe/base/RefPtr.h"
 #include "floe/core/Director.h"
 #include "floe/core/Node.h"
 #include "floe/core/Scene.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
+#include "floe/nodes/Label.h"
 #include "floe/platform/FileUtils.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGlobal.h"
@@ -36,7 +38,10 @@ void GKGameHelper::forgetNode(floe::Node* node) {
 
 void GKGameHelper::initData() {
   floe::Director* director = floe::Director::getInstance();
-  director->setDesignResolutionSize(640.f, 1136.f, floe::ResolutionPolicy::FIT_DESIGN);
+  director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                    floe::ResolutionPolicy::FIT_DESIGN);
+  // Labels whose font is missing draw with the game's own font before the machine's.
+  floe::Label::setFallbackFontFile(kFallbackFont);
   _visibleOrigin = director->getVisibleOrigin();
   _visibleSize = director->getVisibleSize();
   _designSize = director->getDesignResolutionSize();
@@ -115,9 +120,8 @@ void GKGameHelper::pushEvent(const std::string& name, floe::Ref* data) {
   floe::EventCustom event(name);
   event.setUserData(data);
   // Held for the dispatch: a listener may drop the last other reference.
-  floe::safeRetain(data);
+  const floe::RefPtr<floe::Ref> hold(data);
   floe::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-  floe::safeRelease(data);
 }
 
 void GKGameHelper::goToNextScene(floe::Scene* scene) {

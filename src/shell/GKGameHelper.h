@@ -18,6 +18,12 @@ class Sprite;
 
 class GKGameHelper : public floe::Ref {
  public:
+  // The game's design size in points.
+  static constexpr float kDesignWidth = 640.f;
+  static constexpr float kDesignHeight = 1136.f;
+  // Drawn with when a label's font is missing.
+  static constexpr const char* kFallbackFont = "FontFiles/Chinese.TTF";
+
   static GKGameHelper* GetInstance();
 
   void initData();
@@ -99,7 +105,7 @@ class GKGameHelper : public floe::Ref {
   void forgetNode(floe::Node* node);
 
   floe::Size _visibleSize;
-  floe::Size _designSize{640.f, 1136.f};
+  floe::Size _designSize{kDesignWidth, kDesignHeight};
   floe::Vec2 _visibleOrigin;
   floe::ValueMap _languageStrings;
   std::string _writePath;

@@ -12,6 +12,7 @@
 #include "floe/armature/ArmatureDataManager.h"
 #include "floe/base/Log.h"
 #include "floe/base/Value.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/events/EventCustom.h"
@@ -30,7 +31,6 @@
 #include "screens/GKModal.h"
 #include "screens/GKPopWindows.h"
 #include "screens/GKSettingLayer.h"
-#include "social/GKRankAward.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -39,6 +39,7 @@
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
 #include "social/GKMailLayer.h"
+#include "social/GKRankAward.h"
 #include "social/GKRankingLayer.h"
 
 namespace {
@@ -97,11 +98,8 @@ GKMainScene::GKMainScene() {
 }
 
 GKMainScene::~GKMainScene() {
-  *_alive = false;
-  for (floe::EventListenerCustom* listener : _ownListeners) {
+  for (floe::EventListenerCustom* listener : _ownListeners)
     dispatcher()->removeEventListener(listener);
-    listener->release();
-  }
 }
 
 bool GKMainScene::init() {
@@ -122,7 +120,7 @@ bool GKMainScene::init() {
 }
 
 void GKMainScene::loadAtlas(const std::string& path, const std::string& key) {
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   floe::TextureCache::getInstance()->addImageAsync(path, [this, alive, key](floe::Texture2D* texture) {
     if (alive.expired()) return;
     loadingCallBack(texture, key);
@@ -306,7 +304,6 @@ void GKMainScene::addUI() {
 void GKMainScene::listen(const char* name, std::function<void(floe::EventCustom*)> reaction) {
   floe::EventListenerCustom* listener = dispatcher()->addCustomEventListener(name, std::move(reaction));
   if (!listener) return;
-  listener->retain();
   _ownListeners.push_back(listener);
 }
 
@@ -430,7 +427,7 @@ void GKMainScene::showMailLayer() {
 void GKMainScene::newMessage() {
   _briefRefreshing = true;
   GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   GKIosAndroid::GetInstance()->QBAsyncRefreshUserBrief([this, alive](bool ok, const FreshUserBrief& brief) {
     if (alive.expired()) {
       floe::log("GKMainScene: the news brief came after the main menu had closed");
@@ -462,7 +459,7 @@ void GKMainScene::onReceivesPush() {
   const int challengeId = global->getChallengeID();
   if (challengeId != 0) {
     GKGameHelper::GetInstance()->addWaitLayerNode(this, kWaitZ);
-    const std::weak_ptr<bool> alive = _alive;
+    const auto alive = floe::weakRef(this);
     bridge->QBAsyncGetChallengeRecord(challengeId, [this, alive](bool ok, const ChallengeRecordInfo& record) {
       if (alive.expired()) {
         floe::log("GKMainScene: the challenge record came after the main menu had closed");

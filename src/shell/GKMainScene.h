@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Layer.h"
+#include "floe/events/EventListenerCustom.h"
 
 namespace floe {
 class EventCustom;
@@ -76,7 +78,5 @@ class GKMainScene : public floe::Layer {
   floe::MenuItem* _mailItem = nullptr;
   floe::Menu* _menu = nullptr;
   floe::Label* _coinLabel = nullptr;
-  std::vector<floe::EventListenerCustom*> _ownListeners;
-  // Expires with the layer: a texture or platform answer arriving later leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::vector<floe::RefPtr<floe::EventListenerCustom>> _ownListeners;
 };

@@ -58,10 +58,7 @@ bool GKChallengeNoResult::initWith(const ChallengeRecordInfo& record) {
   return true;
 }
 
-GKChallengeNoResult::~GKChallengeNoResult() {
-  _alive.reset();
-  _listeners.clear();
-}
+GKChallengeNoResult::~GKChallengeNoResult() { _listeners.clear(); }
 
 floe::TTFConfig GKChallengeNoResult::getTTFConfig(int kind) {
   const std::string font = GKGameHelper::GetInstance()->getLanguageFont();
@@ -217,10 +214,12 @@ void GKChallengeNoResult::accept() {
   static const challenge_upload::Texts texts{kOwner, "acceptance", "挑战接受失败", "挑战接受:提交分数失败",
                                              "挑战接受:提交分数成功", "Toast_ScoreSent"};
   const int challengeId = _record.challengeId;
-  challenge_upload::sendWithScore(this, _alive, kWaitZ, texts, [challengeId](std::function<void(bool)> done) {
-    GKIosAndroid::GetInstance()->QBAsyncAcceptChallenge(
-        challengeId, [done = std::move(done)](bool ok, const AcceptChallengeInfo&) { done(ok); });
-  });
+  challenge_upload::sendWithScore(
+      this, kWaitZ, texts, [challengeId](std::function<void(bool)> done) {
+        GKIosAndroid::GetInstance()->QBAsyncAcceptChallenge(
+            challengeId,
+            [done = std::move(done)](bool ok, const AcceptChallengeInfo&) { done(ok); });
+      });
 }
 
 void GKChallengeNoResult::loadUserAvatar() { face::requestAvatars(_record.icon, Event_LoadLookLayerAvatar, false); }

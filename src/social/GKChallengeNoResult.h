@@ -68,5 +68,4 @@ class GKChallengeNoResult : public floe::Layer {
   floe::Sprite* _coin = nullptr;
   floe::Label* _stakeLabel = nullptr;
   GKListeners _listeners;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

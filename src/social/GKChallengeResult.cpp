@@ -63,10 +63,7 @@ bool GKChallengeResult::initWith(const ChallengeRecordInfo& record) {
   return true;
 }
 
-GKChallengeResult::~GKChallengeResult() {
-  _alive.reset();
-  _listeners.clear();
-}
+GKChallengeResult::~GKChallengeResult() { _listeners.clear(); }
 
 void GKChallengeResult::addEventLis() {
   _listeners.listen(Event_LoadLookLayerAvatar, [this](floe::EventCustom* event) { onAvatar(event); });

@@ -64,5 +64,4 @@ class GKChallengeResult : public floe::Layer {
   floe::Label* _wagerLabel = nullptr;
   floe::Label* _stakeLabel = nullptr;
   GKListeners _listeners;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include "audio/GKSoundHelper.h"
 #include "bridge/GKIosAndroid.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Node.h"
 #include "screens/GKPopWindows.h"
 #include "screens/GKToast.h"
@@ -26,8 +27,8 @@ void onScoreSubmitted(floe::Node* screen, const Texts& texts, bool ok) {
   toast::show(texts.sentNotice);
 }
 
-void onRequestAnswered(floe::Node* screen, const std::weak_ptr<bool>& alive, int waitZ, const Texts& texts,
-                       bool ok) {
+void onRequestAnswered(floe::Node* screen, const floe::WeakRef<floe::Node>& alive, int waitZ,
+                       const Texts& texts, bool ok) {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   helper->deleteWaitLayerNode(screen);
   if (!ok) {
@@ -54,8 +55,8 @@ bool coinsCoverStake(floe::Node* screen, int stake, int popZ) {
   return false;
 }
 
-void sendWithScore(floe::Node* screen, const std::weak_ptr<bool>& alive, int waitZ, const Texts& texts,
-                   const Request& request) {
+void sendWithScore(floe::Node* screen, int waitZ, const Texts& texts, const Request& request) {
+  const floe::WeakRef<floe::Node> alive(screen);
   GKGameHelper::GetInstance()->addWaitLayerNode(screen, waitZ);
   request([screen, alive, waitZ, texts](bool ok) {
     if (alive.expired()) {

@@ -4,7 +4,6 @@
 // player's current score go to the platform, each under the wait overlay. Once the score is in, the mail is
 // reloaded and the screen closes.
 #include <functional>
-#include <memory>
 
 namespace floe { class Node; }
 
@@ -27,11 +26,11 @@ struct Texts {
 // Starts the challenge request; it calls `done(ok)` once, when the platform answers.
 using Request = std::function<void(std::function<void(bool ok)> done)>;
 
-// The wait overlay on `screen` at `waitZ`, then `request`. On its answer the overlay goes; a failure is logged
-// and leaves the screen open for another try; success submits the current score under the overlay again. On
-// that answer the overlay goes; a failure is logged and the screen stays; success is logged, Event_FreshMailData
-// is posted and `screen` leaves its parent. An answer after `alive` expired changes nothing (logged).
-void sendWithScore(floe::Node* screen, const std::weak_ptr<bool>& alive, int waitZ, const Texts& texts,
-                   const Request& request);
+// The wait overlay on `screen` at `waitZ`, then `request`. On its answer the overlay goes; a
+// failure is logged and leaves the screen open for another try; success submits the current score
+// under the overlay again. On that answer the overlay goes; a failure is logged and the screen
+// stays; success is logged, Event_FreshMailData is posted and `screen` leaves its parent. An answer
+// after `screen` is destroyed changes nothing (logged).
+void sendWithScore(floe::Node* screen, int waitZ, const Texts& texts, const Request& request);
 
 }  // namespace challenge_upload

@@ -13,14 +13,11 @@ floe::EventDispatcher* dispatcher() { return floe::Director::getInstance()->getE
 void GKListeners::listen(const char* name, std::function<void(floe::EventCustom*)> reaction) {
   auto* listener = floe::EventListenerCustom::create(name, std::move(reaction));
   dispatcher()->addEventListenerWithFixedPriority(listener, 1);
-  listener->retain();
   _listeners.push_back(listener);
 }
 
 void GKListeners::clear() {
-  for (floe::EventListenerCustom* listener : _listeners) {
+  for (floe::EventListenerCustom* listener : _listeners)
     dispatcher()->removeEventListener(listener);
-    listener->release();
-  }
-  _listeners.clear();
+  _listeners.clear();  // releases them
 }

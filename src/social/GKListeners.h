@@ -3,6 +3,8 @@
 // retained; clear() (or the holder's end) removes and releases them all.
 #include <functional>
 #include <vector>
+#include "floe/base/RefPtr.h"
+#include "floe/events/EventListenerCustom.h"
 
 namespace floe {
 class EventCustom;
@@ -20,5 +22,5 @@ class GKListeners {
   void clear();
 
  private:
-  std::vector<floe::EventListenerCustom*> _listeners;  // retained
+  std::vector<floe::RefPtr<floe::EventListenerCustom>> _listeners;
 };

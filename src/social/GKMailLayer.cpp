@@ -8,6 +8,7 @@
 #include "bridge/GKRefValue.h"
 #include "floe/base/Log.h"
 #include "floe/base/Value.h"
+#include "floe/base/WeakRef.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/events/Touch.h"
@@ -91,10 +92,7 @@ bool GKMailLayer::init() {
   return true;
 }
 
-GKMailLayer::~GKMailLayer() {
-  _alive.reset();
-  _listeners.clear();
-}
+GKMailLayer::~GKMailLayer() { _listeners.clear(); }
 
 void GKMailLayer::addEventLis() {
   _listeners.listen(Event_LoadChannelAvatar, [this](floe::EventCustom* event) { onChannelAvatar(event); });
@@ -142,7 +140,7 @@ void GKMailLayer::freshRankingData() {
   if (!_list.beginRefresh()) return;
   GKGameHelper* helper = GKGameHelper::GetInstance();
   GKIosAndroid* platform = GKIosAndroid::GetInstance();
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   helper->addWaitLayerNode(this, kWaitZ);
   platform->QBAsyncGetChallengeRecordList([this, alive](bool ok, const std::vector<ChallengeRecordInfo>& records) {
     if (alive.expired()) {

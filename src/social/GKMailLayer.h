@@ -106,6 +106,4 @@ class GKMailLayer : public floe::LayerColor {
   floe::Menu* _menu = nullptr;
   floe::Menu* _recommendMenu = nullptr;
   GKListeners _listeners;
-  // Expires with the layer, so a platform answer arriving after it is gone leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 #include "bridge/GKIosAndroid.h"
 #include "bridge/GKRankRecords.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/nodes/Label.h"
@@ -87,7 +88,6 @@ bool GKRankingHelp::init(int myRank) {
 }
 
 GKRankingHelp::~GKRankingHelp() {
-  _alive.reset();
   floe::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -303,7 +303,7 @@ void GKRankingHelp::refreshData(int rank) {
   if (rank == 0) return;
   GKGameHelper* helper = GKGameHelper::GetInstance();
   GKIosAndroid* platform = GKIosAndroid::GetInstance();
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
 
   helper->addWaitLayerNode(this, kWaitZ);
   platform->QBAsyncGetRankingAward(rank, [this, alive, rank](bool ok, const RankingAwardInfo& info) {

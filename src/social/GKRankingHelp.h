@@ -78,5 +78,4 @@ class GKRankingHelp : public floe::LayerColor {
   floe::Sprite* _targetGroup = nullptr;
   floe::Sprite* _firstGroup = nullptr;
   std::vector<std::pair<floe::Node*, float>> _homes;  // children, with their home x
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

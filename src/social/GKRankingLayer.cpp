@@ -10,6 +10,7 @@
 #include "floe/armature/Armature.h"
 #include "floe/armature/ArmatureAnimation.h"
 #include "floe/base/Log.h"
+#include "floe/base/WeakRef.h"
 #include "floe/events/EventCustom.h"
 #include "floe/menu/Menu.h"
 #include "floe/menu/MenuItem.h"
@@ -95,10 +96,7 @@ bool GKRankingLayer::init(int rowCount) {
   return true;
 }
 
-GKRankingLayer::~GKRankingLayer() {
-  _alive.reset();
-  _listeners.clear();
-}
+GKRankingLayer::~GKRankingLayer() { _listeners.clear(); }
 
 void GKRankingLayer::addCallBackEvent() {
   _listeners.listen(Event_LoadAvatar, [this](floe::EventCustom* event) { onAvatarLoaded(event); });
@@ -145,7 +143,7 @@ void GKRankingLayer::collectRows() {
 void GKRankingLayer::freshRankingData() {
   if (!_list.beginRefresh()) return;
   GKGameHelper::GetInstance()->addWaitLayerNode(this, kOverlayZ);
-  const std::weak_ptr<bool> alive = _alive;
+  const auto alive = floe::weakRef(this);
   GKIosAndroid::GetInstance()->QBAsyncTakeAwardsAndGetRankingList(
       [this, alive](bool ok, const AwardAndRankingList& data) {
         if (alive.expired()) return;

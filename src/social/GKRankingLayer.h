@@ -100,5 +100,4 @@ class GKRankingLayer : public floe::LayerColor {
   floe::Scale9Sprite* _sharePanel = nullptr;
   floe::Menu* _menu = nullptr;
   GKListeners _listeners;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -35,7 +35,6 @@ GKRefreshList::~GKRefreshList() {
   _list->unschedule(kSettleKey);
   _list->unschedule(kTipFinishKey);
   _list->addEventListener(floe::ui::ScrollView::ccScrollViewCallback());
-  _list->release();
 }
 
 void GKRefreshList::build(floe::Node* parent, const floe::Size& size, const floe::Vec2& position,
@@ -47,7 +46,6 @@ void GKRefreshList::build(floe::Node* parent, const floe::Size& size, const floe
   _onPull = std::move(onPull);
   GKGameHelper* helper = GKGameHelper::GetInstance();
   _list = floe::ui::ListView::create();
-  _list->retain();
   _list->setDirection(floe::ui::ScrollView::Direction::VERTICAL);
   _list->setGravity(floe::ui::ListView::Gravity::CENTER_VERTICAL);
   _list->setBounceEnabled(true);

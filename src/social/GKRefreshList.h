@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "floe/base/Geometry.h"
+#include "floe/base/RefPtr.h"
 #include "floe/ui/ScrollView.h"
 
 namespace floe {
@@ -111,7 +112,7 @@ class GKRefreshList {
   bool _settling = false;
   bool _avatarsRequested = false;  // since the last beginRefresh
 
-  floe::ui::ListView* _list = nullptr;  // retained
+  floe::RefPtr<floe::ui::ListView> _list;
   floe::Sprite* _spinner = nullptr;     // children of the list's inner container
   floe::Label* _tip = nullptr;
   floe::Label* _noData = nullptr;

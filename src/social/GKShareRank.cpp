@@ -48,15 +48,12 @@ GKShareRank* GKShareRank::create(int myRank, const std::vector<floe::Texture2D*>
 
 bool GKShareRank::init(int myRank, const std::vector<floe::Texture2D*>& textures) {
   if (!floe::Layer::init()) return false;
-  _textures = textures;
-  for (floe::Texture2D* t : _textures) floe::safeRetain(t);
+  _textures.assign(textures.begin(), textures.end());
   addUI(myRank);
   return true;
 }
 
-GKShareRank::~GKShareRank() {
-  for (floe::Texture2D* t : _textures) floe::safeRelease(t);
-}
+GKShareRank::~GKShareRank() = default;
 
 int GKShareRank::indexForPlace(int myRank, int place) {
   return myRank < 6 ? place : place + myRank - 3;

@@ -4,6 +4,7 @@
 // while the player is among them, otherwise two above and two below the player).
 #include <vector>
 
+#include "floe/base/RefPtr.h"
 #include "floe/core/Layer.h"
 
 namespace floe {
@@ -31,5 +32,5 @@ class GKShareRank : public floe::Layer {
   static int indexForPlace(int myRank, int place);
 
  private:
-  std::vector<floe::Texture2D*> _textures;  // retained
+  std::vector<floe::RefPtr<floe::Texture2D>> _textures;
 };

@@ -65,7 +65,6 @@ bool GKVSLayer::initWith(int uid, const std::string& nickname, const std::string
 }
 
 GKVSLayer::~GKVSLayer() {
-  _alive.reset();
   if (_editBox) _editBox->setDelegate(nullptr);
   _listeners.clear();
 }
@@ -261,7 +260,7 @@ void GKVSLayer::publishChallenge() {
   const int targetUid = _targetUid;
   const int stake = _stake;
   challenge_upload::sendWithScore(
-      this, _alive, kWaitZ, texts, [targetUid, manifesto, stake](std::function<void(bool)> done) {
+      this, kWaitZ, texts, [targetUid, manifesto, stake](std::function<void(bool)> done) {
         GKIosAndroid::GetInstance()->QBAsyncInviteChallenge(
             targetUid, manifesto, stake, [done = std::move(done)](bool ok, const InviteChallengeInfo&) { done(ok); });
       });

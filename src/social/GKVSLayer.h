@@ -65,6 +65,4 @@ class GKVSLayer : public floe::LayerColor, public floe::ui::EditBoxDelegate {
   floe::MenuItemSprite* _wageItem = nullptr;
   floe::ui::EditBox* _editBox = nullptr;
   GKListeners _listeners;
-  // Expires with the layer, so a platform answer arriving after it is gone leaves it alone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -24,6 +24,7 @@
 #include "floe/render/TextureCache.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
+#include "support/TestLabels.h"
 
 using floe::Director;
 using floe::Sprite;
@@ -44,6 +45,8 @@ const char* typeName(MovementEventType t) {
   }
   return "?";
 }
+
+TEST_LABELS(ArmatureTest, threading);
 
 class ArmatureTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "floe/platform/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
+#include "support/TestLabels.h"
 #include "support/WorkerFrames.h"
 
 using floe::AudioBackendKind;
@@ -162,6 +163,8 @@ TEST_F(SilentAudioTest, ChangingTheBackendKeepsTheMusicState) {
 }
 
 // --- SDL2_mixer on the dummy driver, with MP3s made by tools/make_audio_fixtures.sh -----------
+
+TEST_LABELS(MixerAudioTest, threading);
 
 class MixerAudioTest : public ::testing::Test {
  protected:

@@ -335,6 +335,32 @@ TEST_F(HeadlessRunTest, TapsAndDragsArriveAtDesignCoordinatesFrameByFrame) {
   EXPECT_EQ(Director::getInstance()->getEventDispatcher()->getActiveTouchCount(), 0u);
 }
 
+TEST_F(HeadlessRunTest, TheTargetTakesTheApplicationsDesignSizeUnlessTheRunNamesOne) {
+  struct Case {
+    int designW, designH;  // 0: the application states none
+    std::vector<std::string> extra;
+    int targetW, targetH;
+  } cases[] = {
+      {320, 480, {}, 320, 480},
+      {0, 0, {}, Application::kDefaultDesignWidth, Application::kDefaultDesignHeight},
+      {320, 480, {"--size", "200x300"}, 200, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.designW);
+    ProbeApp app;
+    if (c.designW > 0) app.setDesignSize(c.designW, c.designH);
+    int w = 0, h = 0;
+    // The frame is the off-screen target's size.
+    app.onLaunch = [&] {
+      w = int(Director::getInstance()->getFrameSize().width);
+      h = int(Director::getInstance()->getFrameSize().height);
+    };
+    ASSERT_EQ(run("quit\n", c.extra), AppLoop::kExitOk);
+    EXPECT_EQ(w, c.targetW);
+    EXPECT_EQ(h, c.targetH);
+  }
+}
+
 TEST_F(HeadlessRunTest, TypedTextAndKeysReachTheFocusedField) {
   ProbeApp app;
   RecordingField field;

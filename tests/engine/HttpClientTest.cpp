@@ -19,6 +19,7 @@
 #include "floe/network/HttpResponse.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
+#include "support/TestLabels.h"
 #include "support/WorkerFrames.h"
 
 using floe::HttpClient;
@@ -59,6 +60,8 @@ struct Outcome {
   std::string error;
   std::string tag;
 };
+
+TEST_LABELS(HttpClientTest, threading);
 
 class HttpClientTest : public ::testing::Test {
  protected:

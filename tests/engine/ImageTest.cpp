@@ -16,6 +16,7 @@
 #include "floe/base/Log.h"
 #include "floe/render/Image.h"
 #include "floe/render/ImageFormat.h"
+#include "support/TestLabels.h"
 
 namespace floe {
 namespace {
@@ -389,6 +390,8 @@ TEST(ImageDecodeTest, RefusesEveryTruncation) {
     EXPECT_TRUE(whole.initWithImageData(bytes.data(), bytes.size())) << file;
   }
 }
+
+TEST_LABELS(ImageSaveTest, threading);
 
 TEST(ImageSaveTest, PngRoundTrip) {
   TempDir dir;

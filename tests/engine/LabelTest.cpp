@@ -59,11 +59,15 @@ class LabelTest : public ::testing::Test {
         << R"({"Marker Felt": "FontFiles/Latin.ttf", "default": "FontFiles/Chinese.TTF"})";
     std::ofstream(root / "FontFiles/Broken.ttf") << "this is not a font";
     FileUtils::getInstance()->setAssetRoot(root.path());
+    Label::setFallbackFontFile("FontFiles/Chinese.TTF");
     Director* d = Director::getInstance();
     d->setFrameSize(640, 1136);
     d->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_HEIGHT);
   }
-  void TearDown() override { FileUtils::getInstance()->setAssetRoot(""); }
+  void TearDown() override {
+    Label::setFallbackFontFile("");
+    FileUtils::getInstance()->setAssetRoot("");
+  }
 
   static Label* chinese(const std::string& text, float size = 32.f) {
     return Label::createWithTTF(text, "FontFiles/Chinese.TTF", size);
@@ -355,6 +359,18 @@ TEST_F(LabelTest, MissingOrBrokenFontFallsBackWithALogLine) {
   Label* label = Label::createWithTTF("abc", gone, 30);
   EXPECT_EQ(label->getFontFilePath(), kWqy);
   EXPECT_TRUE(logs.contains(gone));
+}
+
+TEST_F(LabelTest, TheApplicationNamesTheFallbackFont) {
+  const auto path = [](const std::string& f) {
+    return FileUtils::getInstance()->fullPathForFilename(f);
+  };
+  Label::setFallbackFontFile("FontFiles/Latin.ttf");
+  EXPECT_EQ(Label::createWithTTF("a", "FontFiles/Missing.ttf", 20)->getFontFilePath(),
+            path("FontFiles/Latin.ttf"));
+  // None named: the machine's fonts only, never a file the engine guesses.
+  Label::setFallbackFontFile("");
+  EXPECT_EQ(Label::createWithTTF("a", "FontFiles/Missing.ttf", 20)->getFontFilePath(), kWqy);
 }
 
 TEST_F(LabelTest, SystemFontNamesMapToBundledFiles) {

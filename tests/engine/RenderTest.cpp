@@ -17,6 +17,7 @@
 #include "floe/render/Texture2D.h"
 #include "support/RenderHelpers.h"
 #include "support/ScopedTempDir.h"
+#include "support/TestLabels.h"
 
 using floe::Color4B;
 using floe::Vec2;
@@ -283,6 +284,8 @@ TEST(RenderBatchTest, SpritesOfOneTextureDrawInOneCall) {
   EXPECT_EQ(hd.stats().drawCalls, 11u);
   EXPECT_EQ(hd.stats().triangles, 140u);
 }
+
+TEST_LABELS(RenderTextureTest, threading);
 
 TEST(RenderTextureTest, OneTextureDrawsInSeveralTargetsAndOutlivesThem) {
   HeadlessDirector hd(64, 1136);

@@ -9,10 +9,13 @@
 #include "floe/core/Node.h"
 #include "floe/core/Scene.h"
 #include "floe/core/Scheduler.h"
+#include "support/TestLabels.h"
 
 using namespace floe;
 
 namespace {
+
+TEST_LABELS(SchedulerTest, threading);
 
 class SchedulerTest : public ::testing::Test {
  protected:

@@ -12,11 +12,14 @@
 #include "floe/render/TextureCache.h"
 #include "floe/render/WorkerQueue.h"
 #include "support/LogCapture.h"
+#include "support/TestLabels.h"
 
 using floe::Texture2D;
 using floe::TextureCache;
 
 namespace {
+
+TEST_LABELS(TextureCacheTest, threading);
 
 class TextureCacheTest : public ::testing::Test {
  protected:

@@ -10,11 +10,14 @@
 #include "floe/core/Director.h"
 #include "floe/events/EventCustom.h"
 #include "floe/events/EventDispatcher.h"
+#include "support/TestLabels.h"
 #include "support/fakehost/FakeHost.h"
 
 namespace {
 
 using fakehost::FakeHost;
+
+TEST_LABELS(GKADSHelperTest, threading);
 
 class GKADSHelperTest : public ::testing::Test {
  protected:

@@ -21,8 +21,9 @@
 #include "shell/GKGameHelper.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedTempDir.h"
-#include "support/fakehost/FakeHost.h"
+#include "support/TestLabels.h"
 #include "support/WorkerFrames.h"
+#include "support/fakehost/FakeHost.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+TEST_LABELS(GKImageHelperTest, threading);
 
 TEST(GKImageHelperTest, SignaturesNeedTheirMinimumLengths) {
   const std::string png9 = kPngHead + "x";
@@ -114,6 +117,8 @@ class ThreadTrail {
   }
   std::shared_ptr<Seen> seen_;
 };
+
+TEST_LABELS(GKHttpRequestTest, threading);
 
 class GKHttpRequestTest : public ::testing::Test {
  protected:

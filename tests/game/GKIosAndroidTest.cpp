@@ -18,11 +18,14 @@
 #include "floe/events/EventDispatcher.h"
 #include "logger.h"
 #include "support/ScopedTempDir.h"
+#include "support/TestLabels.h"
 #include "support/fakehost/FakeHost.h"
 
 namespace {
 
 using fakehost::FakeHost;
+
+TEST_LABELS(GKIosAndroidTest, threading);
 
 class GKIosAndroidTest : public ::testing::Test {
  protected:
@@ -490,6 +493,8 @@ TEST_F(GKIosAndroidTimeoutTest, ATimeOutAndARacingAnswerNeverBothRunTheCallback)
 }
 
 // --- Notifications ---------------------------------------------------------------------------
+
+TEST_LABELS(GKIosAndroidEventTest, threading);
 
 class GKIosAndroidEventTest : public GKIosAndroidTest {
  protected:

@@ -31,10 +31,13 @@
 #include "shell/GKGlobal.h"
 #include "shell/GKMainScene.h"
 #include "support/RenderHelpers.h"
+#include "support/TestLabels.h"
 
 namespace {
 
 constexpr char kNoNews[] = R"({"credit":3,"hasRankReward":false,"hasChallengeMSG":false})";
+
+TEST_LABELS(GKMainSceneTest, threading);
 
 class GKMainSceneTest : public shell_test::ShellFixture {
  protected:

@@ -25,8 +25,9 @@
 #include "store/GKUserData.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedTempDir.h"
-#include "support/fakehost/FakeHost.h"
+#include "support/TestLabels.h"
 #include "support/WorkerFrames.h"
+#include "support/fakehost/FakeHost.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST(GKOnlineADChoiceTest, TheDrawFallsOnTheEntryWhoseShareHoldsIt) {
 }
 
 // --- Refreshing against the online parameters -------------------------------------------------
+
+TEST_LABELS(GKOnlineADHelperTest, threading);
 
 class GKOnlineADHelperTest : public ::testing::Test {
  protected:

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "audio/GKSoundHelper.h"
+#include "floe/core/Director.h"
+#include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "support/fakehost/FakeHost.h"
 
@@ -37,6 +39,9 @@ inline void resetGameState() {
   g->setRankData({});
   g->setCurrentScore(0);
   GKSoundHelper::GetInstance()->setMusicOn(true);
+  // A screen of the design's own shape, which the engine leaves to the application.
+  floe::Director::getInstance()->setFrameSize(GKGameHelper::kDesignWidth,
+                                              GKGameHelper::kDesignHeight);
 }
 inline void setLanguage(const std::string& language) { host().setLanguage(language); }
 inline void setDeviceId(const std::string& id) { host().setDeviceId(id); }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/LogCapture.h"
+#include "support/TestLabels.h"
 
 using floe::JniHelper;
 using floe::JniMethodInfo;
@@ -14,6 +15,8 @@ using floe::JniMethodInfo;
 namespace {
 
 constexpr const char* kPlugin = "floe/jnitest/Plugin";
+
+TEST_LABELS(JniHelperTest, threading);
 
 class JniHelperTest : public ::testing::Test {
  protected:

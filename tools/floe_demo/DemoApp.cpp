@@ -148,6 +148,9 @@ void DemoScene::spawnSpark(const Vec2& at) {
   }));
 }
 
+// The loop sizes its target from the design size before the launch.
+DemoApp::DemoApp() { setDesignSize(int(kDesignWidth), int(kDesignHeight)); }
+
 bool DemoApp::applicationDidFinishLaunching() {
   setWindowTitle("floe demo");
   Director* d = Director::getInstance();

@@ -31,6 +31,7 @@ class DemoScene : public floe::Scene {
 
 class DemoApp : public floe::Application {
  public:
+  DemoApp();
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
