@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "social/GKChallengeHelp.h"
 #include "social/GKRankAward.h"
 #include "social/GKRankingHelp.h"
+#include "support/RenderHelpers.h"
 #include "support/WorkerFrames.h"
 
 namespace {
@@ -431,12 +433,19 @@ TEST_F(GKLayoutCheckTest, EveryFullScreenAtEveryPhoneSizeInBothLanguages) {
        [&] {
          GKGlobal* global = GKGlobal::GetInstance();
          global->setIsGuideTime(false);
+         // The player second in the ranking: the rival above is named at the top of the board.
          RankUserInfo rival;
          rival.uid = 1001;
          rival.name = "A rather long nickname indeed";
          rival.score = 88888;
          rival.rank = 1;
-         global->setRankData({rival});
+         RankUserInfo me;
+         me.uid = 77;
+         me.name = "Myself";
+         me.score = 500;
+         me.rank = 2;
+         global->setMyUserID(77);
+         global->setRankData({rival, me});
          floe::Node* scene = runScene(GKGameScene::createScene());
          advance(3);
          return scene;
@@ -528,6 +537,12 @@ TEST_F(GKLayoutCheckTest, EveryFullScreenAtEveryPhoneSizeInBothLanguages) {
       for (const FullScreen& s : screens) {
         const std::string where = std::string(s.what) + ", " + language + ", " + std::to_string(size.width) +
                                   "x" + std::to_string(size.height) + ": ";
+        // LAYOUT_SCREENSHOTS names a folder to keep a picture of each screen in, for review.
+        const char* folder = std::getenv("LAYOUT_SCREENSHOTS");
+        std::unique_ptr<floe_test::HeadlessDirector> drawn;
+        if (folder)
+          drawn = std::make_unique<floe_test::HeadlessDirector>(size.width, size.height,
+                                                                floe::ResolutionPolicy::FIT_DESIGN);
         floe::Director::getInstance()->setFrameSize(float(size.width), float(size.height));
         start(language);
         floe::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo_GK(
@@ -539,7 +554,15 @@ TEST_F(GKLayoutCheckTest, EveryFullScreenAtEveryPhoneSizeInBothLanguages) {
         ASSERT_NE(root, nullptr) << where;
         refusePendingAnswers();
         for (const std::string& f : faultsUnder(root, true)) faults.push_back(where + f);
+        if (drawn) {
+          const floe::Image* image = drawn->draw();
+          std::string file = std::string(s.what) + "_" + language + "_" + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + ".png";
+          std::replace(file.begin(), file.end(), ' ', '_');
+          EXPECT_TRUE(image && image->saveToFile(std::string(folder) + "/" + file)) << file;
+        }
         floe::TextInput::getInstance()->detachAll();
+        drawn.reset();
         floe::Director::getInstance()->reset();
         for (const std::string& name : GKGameScene::gameEventNames()) dispatcher()->removeCustomEventListeners(name);
         for (const std::string& name : GKGameScene::platformEventNames())
