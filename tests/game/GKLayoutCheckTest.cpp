@@ -24,6 +24,7 @@
 #include "floe/ui/Widget.h"
 #include "game/GKGameScene.h"
 #include "screens/GKResultLayer.h"
+#include "shell/GKConstants.h"
 #include "shell/GKMainScene.h"
 #include "social/GKChallengeNoResult.h"
 #include "social/GKChallengeResult.h"
@@ -447,6 +448,7 @@ TEST_F(GKLayoutCheckTest, EveryFullScreenAtEveryPhoneSizeInBothLanguages) {
          global->setMyUserID(77);
          global->setRankData({rival, me});
          floe::Node* scene = runScene(GKGameScene::createScene());
+         GKGameHelper::GetInstance()->pushEvent(Event_FreshGameTarget, nullptr);  // a ranking arrived
          advance(3);
          return scene;
        }},
