@@ -177,7 +177,12 @@ void GKGameLayer::freshTarget() {
   setVisible(scoreLabel, true);
   setVisible(nameLabel, true);
   if (auto* label = dynamic_cast<floe::Label*>(scoreLabel)) label->setString(std::to_string(_model->targetScore()));
-  if (auto* label = dynamic_cast<floe::Label*>(nameLabel)) label->setString(ranks[static_cast<size_t>(rival.index)].name);
+  // A long nickname is shortened to end before the board's right edge (the props column).
+  if (auto* label = dynamic_cast<floe::Label*>(nameLabel)) {
+    const float room = _board ? _board->getContentSize().width - label->getPositionX() - 12.f : 0.f;
+    label->setString(GKGameHelper::GetInstance()->getLimitedLabel(
+        ranks[static_cast<size_t>(rival.index)].name, room, label->getSystemFontSize()));
+  }
 }
 
 void GKGameLayer::maybeGoDie() {

@@ -75,6 +75,26 @@ TEST_F(GKGameLayerScoreTest, RivalIsTheNextEntryAboveTheScoreUntilTheTop) {
   }
 }
 
+// However long the rival's nickname, it ends before the board's right edge, shortened with "...".
+TEST_F(GKGameLayerScoreTest, ALongRivalNameIsShortenedToTheBoard) {
+  GKGlobal::GetInstance()->setMyUserID(44);
+  std::vector<RankUserInfo> list = ranking({{11, 900}, {44, 650}});
+  list[0].name = std::string(60, 'W') + "冰块冰块冰块";
+  GKGlobal::GetInstance()->setRankData(list);
+  startNewGame();
+  post(Event_FreshGameTarget);
+  auto* name = dynamic_cast<floe::Label*>(findNamed(layer_, "TargetName"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(name->isVisible());
+  const std::string text = name->getString();
+  ASSERT_GE(text.size(), 3u);
+  EXPECT_EQ(text.substr(text.size() - 3), "...");
+  const floe::Node* board = name->getParent();
+  ASSERT_NE(board, nullptr);
+  EXPECT_LE(name->getPositionX() + name->getContentSize().width, board->getContentSize().width);
+  EXPECT_GT(name->getContentSize().width, board->getContentSize().width / 2) << "shortened too far";
+}
+
 TEST_F(GKGameLayerScoreTest, RankingWithoutThePlayerShowsNeitherRivalNorBadge) {
   GKGlobal::GetInstance()->setMyUserID(99);
   GKGlobal::GetInstance()->setRankData(ranking({{11, 900}, {22, 800}}));

@@ -7,11 +7,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "ChallengeFixture.h"
+#include "SocialFixture.h"
+#include "ads/GKAdLayer.h"
+#include "ads/GKPlatformADLayer.h"
+#include "bridge/GKRankRecords.h"
+#include "floe/armature/ArmatureDataManager.h"
+#include "floe/base/Random.h"
+#include "floe/render/TextureCache.h"
+#include "floe/ui/TextInput.h"
+#include "floe/ui/Widget.h"
+#include "game/GKGameScene.h"
+#include "screens/GKResultLayer.h"
+#include "shell/GKConstants.h"
+#include "shell/GKMainScene.h"
+#include "social/GKChallengeNoResult.h"
+#include "social/GKChallengeResult.h"
+#include "social/GKMailLayer.h"
+#include "social/GKRankingLayer.h"
+#include "social/GKVSLayer.h"
 #include "bridge/GKAndroidCpp.h"
 #include "floe/menu/MenuItem.h"
 #include "floe/nodes/Label.h"
@@ -27,6 +46,7 @@
 #include "social/GKChallengeHelp.h"
 #include "social/GKRankAward.h"
 #include "social/GKRankingHelp.h"
+#include "support/RenderHelpers.h"
 #include "support/WorkerFrames.h"
 
 namespace {
@@ -96,9 +116,33 @@ std::string pathOf(const floe::Node* node) {
   return path;
 }
 
+bool hasArea(const floe::Rect& r) { return r.size.width > 0 && r.size.height > 0; }
+
+floe::Rect intersection(const floe::Rect& a, const floe::Rect& b) {
+  const float x0 = std::max(a.getMinX(), b.getMinX()), x1 = std::min(a.getMaxX(), b.getMaxX());
+  const float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
+  return floe::Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
+// The part of the world a node's drawing can reach: the boxes of its clipping ancestors (a
+// scrolled list shows its rows only inside its own box).
+floe::Rect clipOf(const floe::Node* node) {
+  floe::Rect clip(-1e6f, -1e6f, 2e6f, 2e6f);
+  for (const floe::Node* n = node->getParent(); n; n = n->getParent()) {
+    auto* widget = dynamic_cast<const floe::ui::Widget*>(n);
+    if (widget && widget->isClippingChildren()) clip = intersection(clip, worldRect(n));
+  }
+  return clip;
+}
+
+// Each shown text with the part of its box its clipping ancestors let through; a text scrolled
+// wholly out of its list is not shown.
 void collectTexts(const floe::Node* node, std::vector<ShownText>& out) {
   if (auto* label = dynamic_cast<const floe::Label*>(node)) {
-    if (shown(label) && !label->getString().empty()) out.push_back({label, worldRect(label), pathOf(label)});
+    if (shown(label) && !label->getString().empty()) {
+      const floe::Rect seen = intersection(worldRect(label), clipOf(label));
+      if (hasArea(seen)) out.push_back({label, seen, pathOf(label)});
+    }
   }
   for (const floe::Node* child : node->getChildren()) collectTexts(child, out);
 }
@@ -189,7 +233,7 @@ std::string rectText(const floe::Rect& r) {
   return s.str();
 }
 
-class GKLayoutCheckTest : public screen_test::ScreenFixture {
+class GKLayoutCheckTest : public social_test::SocialFixture {
  protected:
   // Every fault of the shown texts under `root`, one line each.
   static std::vector<std::string> faultsUnder(const floe::Node* root, bool ink) {
@@ -264,6 +308,269 @@ TEST_F(GKLayoutCheckTest, EveryWindowAtEveryPhoneSizeInBothLanguages) {
         }
         refusePendingAnswers();
         for (const std::string& f : faultsUnder(window, true)) faults.push_back(where + f);
+        TearDown();
+        SetUp();
+      }
+    }
+  }
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
+}
+
+// The full screens, each in the state a player meets it with its texts filled in: the main menu,
+// a game in progress and the tutorial, the lists with rows, the challenge screens and the ads.
+floe::Node* findNamed(floe::Node* root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->getName() == name) return root;
+  for (floe::Node* child : root->getChildren())
+    if (floe::Node* found = findNamed(child, name)) return found;
+  return nullptr;
+}
+
+struct FullScreen {
+  const char* what;
+  std::function<floe::Node*()> make;  // the root whose texts are checked
+};
+
+std::string rankingAnswer() {
+  std::string ranks = "[";
+  for (int i = 1; i <= 12; ++i) {
+    const bool me = i == 3;
+    const std::string name = i == 1 ? "AVeryLongNicknameThatGoesOnAndOn"
+                             : i == 2 ? "冰块大师冰块大师冰块大师"
+                             : me     ? "Myself"
+                                      : "Player " + std::to_string(i);
+    ranks += std::string(i > 1 ? "," : "") + "{\"uid\":" + std::to_string(me ? 77 : 1000 + i) + ",\"name\":\"" +
+             name + "\",\"score\":" + std::to_string(99000 - 37 * i) + ",\"rank\":" + std::to_string(i) +
+             ",\"avatar\":\"\",\"guest\":false}";
+  }
+  return "{\"timeToWeekly\":" + std::to_string(3 * 3600 + 25 * 60 + 7) + ",\"ranks\":" + ranks + "]}";
+}
+
+// One record of each state the mail shows: running (sent, received), won, lost, out of time.
+std::vector<ChallengeRecordInfo> mailRecords() {
+  std::vector<ChallengeRecordInfo> list = {
+      challenge_test::record(0, true, 10, 3725), challenge_test::record(0, false, 10, 59),
+      challenge_test::record(1, true, 10, 0),    challenge_test::record(2, false, 10, 0),
+      challenge_test::record(3, false, 10, 0)};
+  for (size_t i = 0; i < list.size(); ++i) list[i].challengeId = int(10 + i);
+  list[1].nickname = "A rather long nickname indeed";
+  return list;
+}
+
+QBGameAdsData adGame(int id, const std::string& name, const std::string& description) {
+  QBGameAdsData g;
+  g.gameid = id;
+  g.name = name;
+  g.icon = "http://icons/" + std::to_string(id);
+  g.picture = "http://pictures/" + std::to_string(id);
+  g.description = description;
+  return g;
+}
+
+TEST_F(GKLayoutCheckTest, EveryFullScreenAtEveryPhoneSizeInBothLanguages) {
+  auto add = [this](floe::Node* layer, int z) {
+    screen_->addChild(layer, z);
+    frame();
+    return layer;
+  };
+  auto runScene = [](floe::Scene* scene) -> floe::Node* {
+    GKGameHelper::GetInstance()->goToNextScene(scene);
+    frame();
+    frame();
+    return floe::Director::getInstance()->getRunningScene();
+  };
+  auto waitWindow = [](auto* layer) {
+    for (int i = 0; i < 200 && !layer->getWindow(); ++i) {
+      floe::TextureCache::getInstance()->waitForQuit();
+      frame();
+    }
+    return layer->getWindow() != nullptr;
+  };
+  auto tutorialPage = [&](int k) -> floe::Node* {
+    EXPECT_TRUE(floe::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+        GKGameHelper::GetInstance()->rResoucePlistName("GameScene/GuideImage")));
+    GKGlobal::GetInstance()->setIsGuideTime(true);
+    floe::Node* scene = runScene(GKGameScene::createScene());
+    advance(0.5);
+    for (int turn = 1; turn < k; ++turn) {
+      const floe::Vec2 from(320, 500);
+      dispatcher()->handleTouchBegan(1, from);
+      dispatcher()->handleTouchMoved(1, from + floe::Vec2(-150, 3));
+      dispatcher()->handleTouchMoved(1, from + floe::Vec2(-300, 7));
+      dispatcher()->handleTouchEnded(1, from + floe::Vec2(-300, 7));
+      advance(0.5);
+    }
+    floe::Node* strip = findNamed(scene, "GuideStrip");
+    EXPECT_NE(strip, nullptr);
+    if (!strip) return scene;
+    for (int other = 1; other <= 5; ++other) {
+      floe::Node* page = strip->getChildByName("Guide" + std::to_string(other));
+      EXPECT_NE(page, nullptr) << other;
+      if (!page) continue;
+      const float x = page->getParent()->convertToWorldSpace(page->getPosition()).x;
+      if (other == k) {
+        EXPECT_NEAR(x, 320.f, 0.5f) << "page " << k << " never came into view";
+      }
+      page->setVisible(other == k);
+    }
+    return scene;
+  };
+  const ChallengeRecordInfo running = [] {
+    ChallengeRecordInfo r = challenge_test::record(0, false, 20, 3661);
+    r.nickname = "A rather long nickname indeed";
+    r.manifesto = "一二三四五六七八九十一二三四五";
+    return r;
+  }();
+  const std::vector<FullScreen> screens = {
+      {"main menu",
+       [&] {
+         floe::Node* scene = runScene(GKMainScene::createScene());
+         advance(3);  // the buttons and numbers fly in
+         return scene;
+       }},
+      {"game in progress",
+       [&] {
+         GKGlobal* global = GKGlobal::GetInstance();
+         global->setIsGuideTime(false);
+         // The player second in the ranking: the rival above is named at the top of the board.
+         RankUserInfo rival;
+         rival.uid = 1001;
+         rival.name = "A rather long nickname indeed";
+         rival.score = 88888;
+         rival.rank = 1;
+         RankUserInfo me;
+         me.uid = 77;
+         me.name = "Myself";
+         me.score = 500;
+         me.rank = 2;
+         global->setMyUserID(77);
+         global->setRankData({rival, me});
+         floe::Node* scene = runScene(GKGameScene::createScene());
+         GKGameHelper::GetInstance()->pushEvent(Event_FreshGameTarget, nullptr);  // a ranking arrived
+         advance(3);
+         return scene;
+       }},
+      // Each page of the tutorial turned into view by drags; the pages parked beside the screen
+      // are hidden so that only the page a player sees is checked.
+      {"tutorial page 1", [&] { return tutorialPage(1); }},
+      {"tutorial page 2", [&] { return tutorialPage(2); }},
+      {"tutorial page 3", [&] { return tutorialPage(3); }},
+      {"tutorial page 4", [&] { return tutorialPage(4); }},
+      {"tutorial page 5", [&] { return tutorialPage(5); }},
+      {"result",
+       [&] {
+         GKGlobal::GetInstance()->setCurrentScore(13200);
+         GKGlobal::GetInstance()->setIsHighScore(true);
+         auto* result = GKResultLayer::createSelf();
+         add(result, 15);
+         for (int i = 0; i < 200 && !result->getMenu(); ++i) {
+           floe::TextureCache::getInstance()->waitForQuit();
+           frame();
+         }
+         EXPECT_NE(result->getMenu(), nullptr);
+         GKAndroidCpp::toIns()->QBAsyncRefreshUserBriefCallback(
+             shell_test::host().lastRequestId("QBAsyncRefreshUserBrief"), true,
+             R"({"credit":3,"hasRankReward":false,"hasChallengeMSG":false})");
+         frame();
+         return result;
+       }},
+      {"ranking with rows",
+       [&] {
+         shell_test::setRankingOpened(true);
+         shell_test::setUser(77, "http://avatars/me");
+         GKGlobal::GetInstance()->setMyUserID(77);
+         GKGlobal::GetInstance()->setAcountIn(true);
+         GKGlobal::GetInstance()->firstShowRankHelp();
+         auto* ranking = GKRankingLayer::create(30);
+         add(ranking, 20);
+         GKAndroidCpp::toIns()->QBAsyncTakeAwardsAndGetRankingListCallback(
+             shell_test::host().lastRequestId("QBAsyncTakeAwardsAndGetRankingList"), true, rankingAnswer());
+         frame();
+         answerPictureRequests([](const std::string&) { return std::make_pair(false, std::string()); });
+         advance(2);
+         return ranking;
+       }},
+      {"mail with rows",
+       [&] {
+         GKGlobal::GetInstance()->firstsShowChallengeHelp();
+         auto* mail = GKMailLayer::create();
+         add(mail, 25);
+         GKAndroidCpp::toIns()->QBAsyncGetRecommendedTargetsCallback(
+             shell_test::host().lastRequestId("QBAsyncGetRecommendedTargets"), true,
+             R"([{"uid":500,"nickname":"Player0","avatar":""},{"uid":501,"nickname":"Player1","avatar":""}])");
+         GKAndroidCpp::toIns()->QBAsyncGetChallengeRecordListCallback(
+             shell_test::host().lastRequestId("QBAsyncGetChallengeRecordList"), true,
+             challenge_test::recordListJson(mailRecords()));
+         frame();
+         answerPictureRequests([](const std::string&) { return std::make_pair(false, std::string()); });
+         advance(3);
+         return mail;
+       }},
+      {"challenge", [&] { return add(GKVSLayer::create(77, "A rather long nickname indeed", challenge_test::kTargetUrl), 10); }},
+      {"challenge won", [&] { return add(GKChallengeResult::create(challenge_test::record(1, true, 20, 0)), 10); }},
+      {"challenge lost", [&] { return add(GKChallengeResult::create(challenge_test::record(2, false, 20, 0)), 10); }},
+      {"challenge running", [&] { return add(GKChallengeNoResult::create(running), 10); }},
+      {"challenge out of time",
+       [&] { return add(GKChallengeNoResult::create(challenge_test::record(3, false, 20, 0)), 10); }},
+      {"games ad",
+       [&] {
+         auto* ad = GKAdLayer::create({adGame(1, "Snowball Run", "Roll downhill and grow."),
+                                       adGame(2, "冰块大师冰块大师", "一二三四五六七八九十一二三四五")});
+         add(ad, 101);
+         EXPECT_TRUE(waitWindow(ad));
+         return ad;
+       }},
+      {"platform ad",
+       [&] {
+         QBAdsData data;
+         data.platforms.push_back(QBPlatformAdsData{"plat"});
+         data.games = {adGame(1, "Snowball Run", "Roll downhill and grow.")};
+         auto* ad = GKPlatformADLayer::create(data);
+         add(ad, 101);
+         EXPECT_TRUE(waitWindow(ad));
+         return ad;
+       }},
+  };
+  std::vector<std::string> faults;
+  for (const ScreenSize& size : kSizes) {
+    for (const char* language : {"zh", "en"}) {
+      for (const FullScreen& s : screens) {
+        const std::string where = std::string(s.what) + ", " + language + ", " + std::to_string(size.width) +
+                                  "x" + std::to_string(size.height) + ": ";
+        // LAYOUT_SCREENSHOTS names a folder to keep a picture of each screen in, for review.
+        const char* folder = std::getenv("LAYOUT_SCREENSHOTS");
+        std::unique_ptr<floe_test::HeadlessDirector> drawn;
+        if (folder)
+          drawn = std::make_unique<floe_test::HeadlessDirector>(size.width, size.height,
+                                                                floe::ResolutionPolicy::FIT_DESIGN);
+        floe::Director::getInstance()->setFrameSize(float(size.width), float(size.height));
+        start(language);
+        floe::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo_GK(
+            GKGameHelper::GetInstance()->rResouceArmName("ArmatureFile/loading"), true);
+        GKGlobal::GetInstance()->setUserUrl(challenge_test::kMyUrl);
+        GKGlobal::GetInstance()->setCurrentScore(1500);
+        floe::randomSeed(3);
+        floe::Node* root = s.make();
+        ASSERT_NE(root, nullptr) << where;
+        refusePendingAnswers();
+        for (const std::string& f : faultsUnder(root, true)) faults.push_back(where + f);
+        if (drawn) {
+          const floe::Image* image = drawn->draw();
+          std::string file = std::string(s.what) + "_" + language + "_" + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + ".png";
+          std::replace(file.begin(), file.end(), ' ', '_');
+          EXPECT_TRUE(image && image->saveToFile(std::string(folder) + "/" + file)) << file;
+        }
+        floe::TextInput::getInstance()->detachAll();
+        drawn.reset();
+        floe::Director::getInstance()->reset();
+        for (const std::string& name : GKGameScene::gameEventNames()) dispatcher()->removeCustomEventListeners(name);
+        for (const std::string& name : GKGameScene::platformEventNames())
+          dispatcher()->removeCustomEventListeners(name);
+        GKGlobal::GetInstance()->setIsGuideTime(false);
+        GKGlobal::GetInstance()->setUserUrl("");
         TearDown();
         SetUp();
       }

@@ -84,15 +84,16 @@ inline void blendAlpha4(uint32_t* d, __m128i s) {
   const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
   // Lanes 3 and 7 hold alpha: the source's alpha is kept (× 255 / 255), not squared.
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-  const __m128i full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+  const __m128i full = _mm_set1_epi16(255), div = _mm_set1_epi16(short(0x8081));
   auto half = [&](__m128i s16, __m128i d16) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
     const __m128i sm = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
     const __m128i inv = _mm_sub_epi16(full, a);
     __m128i x = _mm_mullo_epi16(s16, sm);
     __m128i y = _mm_mullo_epi16(d16, inv);
-    x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    y = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, one), _mm_srli_epi16(y, 8)), 8);
+    // x / 255 rounded down as (x × 0x8081) >> 23: equal to div255 for every x up to 255 × 255.
+    x = _mm_srli_epi16(_mm_mulhi_epu16(x, div), 7);
+    y = _mm_srli_epi16(_mm_mulhi_epu16(y, div), 7);
     return _mm_add_epi16(x, y);
   };
   const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dv, zero));
@@ -106,14 +107,14 @@ inline void blendAlpha4(uint32_t* d, __m128i s) {
 __attribute__((target("avx2"))) inline __m256i blendHalf8(__m256i s16, __m256i d16) {
   const __m256i alphaLanes =
       _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
-  const __m256i full = _mm256_set1_epi16(255), one = _mm256_set1_epi16(1);
+  const __m256i full = _mm256_set1_epi16(255), div = _mm256_set1_epi16(short(0x8081));
   const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
   const __m256i sm =
       _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, full));
   __m256i x = _mm256_mullo_epi16(s16, sm);
   __m256i y = _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a));
-  x = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
-  y = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(y, one), _mm256_srli_epi16(y, 8)), 8);
+  x = _mm256_srli_epi16(_mm256_mulhi_epu16(x, div), 7);
+  y = _mm256_srli_epi16(_mm256_mulhi_epu16(y, div), 7);
   return _mm256_add_epi16(x, y);
 }
 
