@@ -1,5 +1,6 @@
 // The off-screen target's rasteriser on its own: blending arithmetic, in rows long enough for
-// its eight- and four-pixel paths and short ones for the pixel-by-pixel tail.
+// its eight- and four-pixel paths (AVX2, SSE2, NEON on arm64, whichever the build has) and
+// short ones for the pixel-by-pixel tail.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -44,6 +45,33 @@ TEST(SoftRasterTest, SourceOverMatchesRoundedDownArithmeticForEveryAlpha) {
     for (size_t i = 0; i < dst.size(); ++i) {
       ASSERT_EQ(dst[i], expected[i]) << "row length " << length << ", pixel " << i << std::hex
                                      << ", source " << src[i];
+    }
+  }
+}
+
+// A tinted source: each channel × the tint's / 255, rounded down, then source over.
+TEST(SoftRasterTest, TintedSourceOverMatchesRoundedDownArithmetic) {
+  const floe::soft::Tint tints[] = {{200, 90, 255, 255}, {255, 255, 255, 128}, {17, 240, 99, 201}};
+  for (const floe::soft::Tint& t : tints) {
+    for (int length : {3, 4, 9, 16, 21}) {
+      std::vector<uint32_t> src, dst, expected;
+      for (uint32_t a = 0; a < 256; a += 5) {
+        for (int k = 0; k < length; ++k) {
+          const uint32_t s = argb(a, (a * 3 + k * 29) & 255, (k * 71) & 255, 255 - a);
+          const uint32_t da = (a * 5 + k * 3) & 255;
+          const uint32_t d = argb(da, da / 2, da * 3 / 4, da);
+          const uint32_t m = argb((s >> 24) * t.a / 255, ((s >> 16) & 255) * t.r / 255,
+                                  ((s >> 8) & 255) * t.g / 255, (s & 255) * t.b / 255);
+          src.push_back(s);
+          dst.push_back(d);
+          expected.push_back((m >> 24) == 0 ? d : over(m, d));
+        }
+      }
+      floe::soft::Target target{dst.data(), length, int(dst.size()) / length, length};
+      floe::soft::drawPixels(target, 0, 0, src.data(), length, target.height, length, t,
+                             Blend::Alpha);
+      for (size_t i = 0; i < dst.size(); ++i)
+        ASSERT_EQ(dst[i], expected[i]) << "row length " << length << ", pixel " << i;
     }
   }
 }

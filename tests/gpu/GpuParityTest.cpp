@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@
 #include "floe/nodes/Sprite.h"
 #include "floe/platform/FileUtils.h"
 #include "floe/render/Image.h"
+#include "floe/render/RenderTexture.h"
 #include "floe/render/SdlRenderer.h"
+#include "floe/render/SpriteFrame.h"
 #include "floe/render/Texture2D.h"
 #include "floe/render/TextureCache.h"
 #include "support/RenderHelpers.h"
@@ -139,6 +142,20 @@ class GpuParityTest : public ::testing::Test {
     floe::FileUtils::getInstance()->setAssetRoot("");
   }
 
+  // One window frame of the scene, read back before it is presented; the caller releases it.
+  static floe::Image* drawGpu(floe::Scene* scene) {
+    floe::Director* d = floe::Director::getInstance();
+    floe::Renderer* previous = d->getRenderer();
+    d->setRenderer(window_);
+    window_->setViewTransform(d->getDesignToTarget(window_->getViewport()));
+    window_->beginFrame(Color4B(0, 0, 0, 255));
+    scene->visit(window_, floe::AffineTransform::identity());
+    floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented
+    window_->endFrame();
+    d->setRenderer(previous);
+    return gpu;
+  }
+
   // Builds the scene once and draws it through both targets.
   void expectSamePixels(const std::string& name, const std::function<void(floe::Scene*)>& build) {
     floe_test::HeadlessDirector hd(kWidth, kHeight);
@@ -147,17 +164,14 @@ class GpuParityTest : public ::testing::Test {
     floe::Director::getInstance()->advance(1.0 / 60.0);
     const floe::Image* soft = hd.draw();
     ASSERT_NE(soft, nullptr);
-
-    floe::Director* d = floe::Director::getInstance();
-    d->setRenderer(window_);
-    window_->setViewTransform(d->getDesignToTarget(window_->getViewport()));
-    window_->beginFrame(Color4B(0, 0, 0, 255));
-    scene->visit(window_, floe::AffineTransform::identity());
-    floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented
-    window_->endFrame();
-    d->setRenderer(hd.renderer());
+    floe::Image* gpu = drawGpu(scene);
     ASSERT_NE(gpu, nullptr);
+    expectWithinTolerance(name, soft, gpu);
+    gpu->release();
+  }
 
+  static void expectWithinTolerance(const std::string& name, const floe::Image* soft,
+                                    const floe::Image* gpu) {
     ASSERT_EQ(gpu->getWidth(), soft->getWidth());
     ASSERT_EQ(gpu->getHeight(), soft->getHeight());
     const Difference diff = compare(soft, gpu, kTolerance);
@@ -178,7 +192,6 @@ class GpuParityTest : public ::testing::Test {
         << kTolerance.levels << " levels (largest " << diff.maxInside << ")";
     EXPECT_LE(diff.maxInside, kTolerance.strayLevels) << name << ": a pixel away from edges";
     EXPECT_LE(diff.edgeMean, kTolerance.edgeMeanLevels) << name << ": edges differ too much";
-    gpu->release();
   }
 
   static floe::SdlRenderer* window_;
@@ -281,6 +294,95 @@ TEST_F(GpuParityTest, GamePicturesAsTheMenuPlacesThem) {
       scene->addChild(fading);
     }
   });
+}
+
+// A lost GL context (a phone's pause): the device is destroyed and made anew on the same window
+// mid-run. Every texture (atlas frames, label glyphs, a render texture's picture) is uploaded
+// again from the pixels it keeps, so the next frame is the same frame, byte for byte; and
+// textures made after the restore draw as well.
+TEST_F(GpuParityTest, LostDeviceIsRestoredWithEveryTexture) {
+  const char* assets = std::getenv("FLOE_GPU_ASSETS");
+  floe_test::HeadlessDirector hd(kWidth, kHeight);
+  floe::Scene* scene = hd.scene();
+  scene->addChild(floe::LayerColor::create(Color4B(30, 40, 90, 255)));
+  // An atlas: four frames of one texture.
+  floe::Texture2D* atlas = floe_test::quarterTexture(64, 64, kQuarters);
+  for (int i = 0; i < 4; ++i) {
+    floe::SpriteFrame* frame = floe::SpriteFrame::createWithTexture(
+        atlas, floe::Rect(float(32 * (i % 2)), float(32 * (i / 2)), 32.f, 32.f));
+    auto* s = floe::Sprite::createWithSpriteFrame(frame);
+    s->setScale(2.f);
+    s->setPosition(Vec2(120.f + 120.f * float(i), 980.f));
+    scene->addChild(s);
+  }
+  // A render texture's picture, shown through a sprite.
+  floe::RenderTexture* rt = floe::RenderTexture::create(80, 80);
+  ASSERT_NE(rt, nullptr);
+  auto* inner = quarterSprite(40, 40);
+  inner->setPosition(Vec2(40, 40));
+  inner->setRotation(30.f);
+  rt->render(inner, Color4B(255, 255, 255, 200));
+  floe::Image* picture = rt->newImage();
+  ASSERT_NE(picture, nullptr);
+  auto* pictureTexture = new floe::Texture2D();
+  ASSERT_TRUE(pictureTexture->initWithImage(picture));
+  picture->release();
+  auto* shown = floe::Sprite::createWithTexture(pictureTexture);
+  pictureTexture->release();
+  shown->setPosition(Vec2(320, 700));
+  scene->addChild(shown);
+  if (assets) {
+    auto* label = floe::Label::createWithTTF("Back after a pause", "FontFiles/AGENCYB.TTF", 34.f);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(Vec2(320, 420));
+    scene->addChild(label);
+  }
+  floe::Director::getInstance()->advance(1.0 / 60.0);
+
+  window_->resetStats();
+  floe::Image* before = drawGpu(scene);
+  ASSERT_NE(before, nullptr);
+  const size_t uploadsBefore = window_->getStats().textureUploads;
+  EXPECT_GE(uploadsBefore, assets ? 3u : 2u);
+
+  window_->deviceLost();
+  EXPECT_FALSE(window_->hasDevice());
+  floe::Image* whileLost = drawGpu(scene);  // draws nothing, and does not crash
+  EXPECT_EQ(whileLost, nullptr);
+  ASSERT_TRUE(window_->deviceRestored());
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(window_->getSDLRenderer(), &info), 0);
+  EXPECT_STREQ(info.name, "opengles2");
+
+  window_->resetStats();
+  floe::Image* after = drawGpu(scene);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(window_->getStats().textureUploads, uploadsBefore) << "every texture uploaded again";
+  ASSERT_EQ(after->getDataLen(), before->getDataLen());
+  size_t differing = 0;
+  for (size_t i = 0; i < before->getDataLen(); i += 4)
+    if (std::memcmp(before->getData() + i, after->getData() + i, 4) != 0) ++differing;
+  EXPECT_EQ(differing, 0u) << "pixels differ from the frame before the loss";
+  if (differing) {
+    before->saveToFile(outPath("restored-before.png"));
+    after->saveToFile(outPath("restored-after.png"));
+  }
+  before->release();
+  after->release();
+
+  // A texture made after the restore: the frame still matches the software target.
+  floe::Sprite* late = quarterSprite(50, 30);
+  late->setPosition(Vec2(320, 200));
+  late->setScale(2.f);
+  scene->addChild(late);
+  floe::Director::getInstance()->advance(1.0 / 60.0);
+  const floe::Image* soft = hd.draw();
+  ASSERT_NE(soft, nullptr);
+  floe::Image* gpu = drawGpu(scene);
+  ASSERT_NE(gpu, nullptr);
+  expectWithinTolerance("restored", soft, gpu);
+  EXPECT_NE(floe_test::pixel(gpu, 165, 520).r, 30) << "the new texture is drawn";
+  gpu->release();
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // Window mode: an SDL window fitted to the screen with the design aspect ratio, resizable
 // (the Director's frame size follows it), 60 frames a second on the wall clock; the left mouse
 // button is the single touch; typed text goes to the focused text field; minimise / restore
-// send the application to the background and back; Escape is the back key (backKey); closing
+// send the application to the background and back; Escape (and Android's back key) is the back
+// key (backKey); a reset render device (a lost GL context) is made anew and redrawn; closing
 // the window calls the exit handler.
 //
 // Headless mode: an off-screen software target, the virtual clock, silent audio, and the input

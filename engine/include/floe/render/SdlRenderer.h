@@ -3,6 +3,10 @@
 // they are, one draw call per batch. Textures are uploaded once as SDL textures (straight
 // alpha, blended by SDL); linear or nearest sampling follows the texture. Only accelerated
 // renderers are taken: a window without one is drawn by SoftwareRenderer. Main thread only.
+//
+// The device (a phone's GL context) can be lost: deviceLost() drops every uploaded texture and
+// the SDL renderer, deviceRestored() makes a new one on the same window, and each texture is
+// uploaded again from the pixels it keeps on its next draw. Nothing else holds device state.
 #include <memory>
 #include <string>
 
@@ -43,12 +47,24 @@ class SdlRenderer : public Renderer {
   void releaseTextureHandle(Texture2D* texture, void* handle) override;
   void flush();
 
+  // The device is gone (or going): the pending batch and every uploaded texture are dropped
+  // (the textures forget this renderer) and the SDL renderer is destroyed. Until
+  // deviceRestored() succeeds, frames draw nothing and newImage() is null.
+  void deviceLost();
+  // A new SDL renderer on the same window, with the same driver and flags. False (and a log
+  // line) when none can be made; a later call may succeed.
+  bool deviceRestored();
+  // Both, as SDL_RENDER_DEVICE_RESET asks.
+  bool resetDevice();
+  bool hasDevice() const;
+
   // The back buffer's pixels (before endFrame), owned by the caller, or null.
   Image* newImage() override;
 
  private:
   struct Impl;
   SdlRenderer();
+  bool createDevice();
   void* uploadTexture(Texture2D* texture);
   void drawBatch(const Batch& batch);
 

@@ -49,6 +49,7 @@ struct LoopState {
   std::chrono::steady_clock::time_point paceOrigin;
   double pacedSeconds = 0.;
   Renderer* renderer = nullptr;
+  SdlRenderer* gpu = nullptr;    // the renderer, when SDL's accelerated one draws the window
   SDL_Window* window = nullptr;  // window runs only
   Application* app = nullptr;
   std::function<void()> exitHandler;
@@ -423,6 +424,18 @@ void handleEvent(const SDL_Event& e) {
           break;
       }
       break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The GL context was lost (a phone's pause): a new device, every texture uploaded again
+      // from its pixels as it is drawn, and the whole picture drawn anew.
+      log("AppLoop: the render device was reset");
+      if (s.gpu) s.gpu->resetDevice();
+      SceneChanges::mark();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      // No SDL render targets are used (render textures draw in memory); only the window's
+      // picture is gone.
+      SceneChanges::mark();
+      break;
     case SDL_TEXTINPUT:
       s.composition.clear();
       TextInput::getInstance()->insertText(e.text.text);
@@ -585,6 +598,7 @@ int AppLoop::run(const RunOptions& options) {
     if (!options.softwareRenderer) gpu = SdlRenderer::createWindow(app->getWindowTitle(), w, h, wo);
     if (gpu) {
       window = gpu->getWindow();
+      s.gpu = gpu.get();
       renderer = std::move(gpu);
     } else {
       std::unique_ptr<SoftwareRenderer> own =
@@ -661,6 +675,7 @@ int AppLoop::run(const RunOptions& options) {
   if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   s.running = false;
   s.renderer = nullptr;
+  s.gpu = nullptr;
   s.window = nullptr;
   s.app = nullptr;
   s.background = false;

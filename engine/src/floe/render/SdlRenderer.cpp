@@ -36,6 +36,7 @@ struct SdlRenderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool ownsVideo = false;
+  Uint32 rendererFlags = 0;
   std::unordered_set<Texture2D*> uploaded;
 };
 
@@ -66,9 +67,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     log("SdlRenderer: cannot open a window: %s", SDL_GetError());
     return nullptr;
   }
-  Uint32 rflags = SDL_RENDERER_ACCELERATED;
-  if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-  m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
+  m.rendererFlags = SDL_RENDERER_ACCELERATED;
+  if (options.vsync) m.rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+  if (!r->createDevice()) return nullptr;
+  r->setViewTransform(AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, float(r->getTargetHeight())});
+  return r;
+}
+
+bool SdlRenderer::createDevice() {
+  Impl& m = *impl_;
+  // Driver -1 honours SDL_HINT_RENDER_DRIVER, as the first creation did.
+  m.renderer = SDL_CreateRenderer(m.window, -1, m.rendererFlags);
   SDL_RendererInfo info;
   if (m.renderer && SDL_GetRendererInfo(m.renderer, &info) == 0 &&
       (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
@@ -77,19 +86,39 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   }
   if (!m.renderer) {
     log("SdlRenderer: no accelerated renderer (%s)", SDL_GetError());
-    return nullptr;
+    return false;
   }
-  r->setViewTransform(
-      AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, float(r->getTargetHeight())});
-  return r;
+  return true;
 }
 
-SdlRenderer::~SdlRenderer() {
+void SdlRenderer::deviceLost() {
   Impl& m = *impl_;
+  // The pending batch names handles of the old device.
+  m.batcher.clear();
   // SDL frees its textures with the renderer; the textures must forget them.
   for (Texture2D* t : m.uploaded) t->forgetRenderer(this);
   m.uploaded.clear();
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  m.renderer = nullptr;
+}
+
+bool SdlRenderer::deviceRestored() {
+  if (impl_->renderer) return true;
+  if (!createDevice()) return false;
+  log("SdlRenderer: the device is back; textures are uploaded again as they are drawn");
+  return true;
+}
+
+bool SdlRenderer::resetDevice() {
+  deviceLost();
+  return deviceRestored();
+}
+
+bool SdlRenderer::hasDevice() const { return impl_->renderer != nullptr; }
+
+SdlRenderer::~SdlRenderer() {
+  Impl& m = *impl_;
+  deviceLost();
   if (m.window) SDL_DestroyWindow(m.window);
   if (m.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -99,12 +128,14 @@ SDL_Renderer* SdlRenderer::getSDLRenderer() const { return impl_->renderer; }
 
 int SdlRenderer::getTargetWidth() const {
   int w = 0, h = 0;
+  if (!impl_->renderer) return 0;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
   return w;
 }
 
 int SdlRenderer::getTargetHeight() const {
   int w = 0, h = 0;
+  if (!impl_->renderer) return 0;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
   return h;
 }
@@ -118,6 +149,7 @@ AffineTransform SdlRenderer::getViewTransform() const { return impl_->batcher.ge
 void SdlRenderer::beginFrame(const Color4B& c) {
   Impl& m = *impl_;
   m.batcher.clear();
+  if (!m.renderer) return;
   SDL_RenderSetClipRect(m.renderer, nullptr);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
   if (hasViewport()) {
@@ -141,7 +173,7 @@ void SdlRenderer::beginFrame(const Color4B& c) {
 
 void SdlRenderer::endFrame() {
   flush();
-  SDL_RenderPresent(impl_->renderer);
+  if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
 }
 
 void* SdlRenderer::uploadTexture(Texture2D* texture) {
@@ -174,6 +206,7 @@ void SdlRenderer::releaseTextureHandle(Texture2D* texture, void* handle) {
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                                 const int* indices, size_t indexCount, BlendMode mode) {
   Impl& m = *impl_;
+  if (!m.renderer) return;
   void* handle = nullptr;
   if (texture) {
     handle = texture->getRendererHandle(this);
@@ -213,6 +246,7 @@ void SdlRenderer::drawBatch(const Batch& b) {
 
 Image* SdlRenderer::newImage() {
   flush();
+  if (!impl_->renderer) return nullptr;
   const int w = getTargetWidth(), h = getTargetHeight();
   if (w <= 0 || h <= 0) return nullptr;
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);

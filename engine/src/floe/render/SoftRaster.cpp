@@ -12,6 +12,10 @@
 #include <immintrin.h>
 #define FLOE_SOFT_AVX2 1
 #endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#define FLOE_SOFT_NEON 1
+#endif
 
 namespace floe {
 namespace soft {
@@ -160,6 +164,71 @@ __attribute__((target("avx2"))) int stepRow8(uint32_t* d, const Picture& p, int 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
+#if defined(FLOE_SOFT_NEON)
+// Four pixels of source over on arm64, with the same arithmetic as put<Blend::Alpha> (and as
+// blendAlpha4): colour × alpha / 255 and target × (255 − alpha) / 255, each rounded down, on
+// 16-bit lanes. Bytes are in memory order (B, G, R, A per pixel).
+inline void blendAlpha4Neon(uint32_t* d, uint32x4_t s32) {
+  const uint32x4_t alpha = vshrq_n_u32(s32, 24);
+  if (vminvq_u32(alpha) == 255u) {
+    vst1q_u32(d, s32);
+    return;
+  }
+  if (vmaxvq_u32(alpha) == 0u) return;
+  const uint8x16_t s = vreinterpretq_u8_u32(s32);
+  const uint8x16_t dv = vld1q_u8(reinterpret_cast<const uint8_t*>(d));
+  // Each pixel's alpha in all four of its bytes.
+  static const uint8_t kSpread[16] = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+  const uint8x16_t a = vqtbl1q_u8(s, vld1q_u8(kSpread));
+  // The source's alpha is kept (× 255 / 255), not squared.
+  const uint8x16_t alphaBytes = vreinterpretq_u8_u32(vdupq_n_u32(0xFF000000u));
+  const uint8x16_t sm = vorrq_u8(a, alphaBytes);
+  const uint8x16_t inv = vmvnq_u8(a);  // 255 − alpha
+  const uint16x8_t one = vdupq_n_u16(1);
+  auto div255 = [one](uint16x8_t x) {
+    return vshrq_n_u16(vaddq_u16(vaddq_u16(x, one), vshrq_n_u16(x, 8)), 8);
+  };
+  const uint16x8_t lo = vaddq_u16(div255(vmull_u8(vget_low_u8(s), vget_low_u8(sm))),
+                                  div255(vmull_u8(vget_low_u8(dv), vget_low_u8(inv))));
+  const uint16x8_t hi = vaddq_u16(div255(vmull_high_u8(s, sm)), div255(vmull_high_u8(dv, inv)));
+  vst1q_u8(reinterpret_cast<uint8_t*>(d), vcombine_u8(vqmovn_u16(lo), vqmovn_u16(hi)));
+}
+
+// Source over for a row, four pixels at a time; returns how many were done.
+template <bool Tinted>
+int blendRowNeon(uint32_t* d, const uint32_t* s, int n, Tint t) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    if constexpr (Tinted) {
+      const uint32_t q[4] = {modulate(s[i], t), modulate(s[i + 1], t), modulate(s[i + 2], t),
+                             modulate(s[i + 3], t)};
+      blendAlpha4Neon(d + i, vld1q_u32(q));
+    } else {
+      blendAlpha4Neon(d + i, vld1q_u32(s + i));
+    }
+  }
+  return i;
+}
+
+// The same for a row walking the picture (nearest texel, clamped); u and v move on.
+template <bool Tinted>
+int stepRowNeon(uint32_t* d, const Picture& p, int n, int64_t& u, int64_t& v, int64_t du,
+                int64_t dv, Tint t) {
+  const int64_t maxX = p.width - 1, maxY = p.height - 1;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t q[4];
+    for (int k = 0; k < 4; ++k, u += du, v += dv) {
+      const int64_t x = std::clamp<int64_t>(u >> 16, 0, maxX);
+      const int64_t y = std::clamp<int64_t>(v >> 16, 0, maxY);
+      q[k] = Tinted ? modulate(p.pixels[y * p.width + x], t) : p.pixels[y * p.width + x];
+    }
+    blendAlpha4Neon(d + i, vld1q_u32(q));
+  }
+  return i;
+}
+#endif
+
 // A row of pixels taken one for one.
 template <Blend B, bool Tinted>
 void spanCopy(uint32_t* d, const uint32_t* s, int n, Tint t) {
@@ -183,6 +252,14 @@ void spanCopy(uint32_t* d, const uint32_t* s, int n, Tint t) {
       }
       for (; i < n; ++i) put<B>(d[i], Tinted ? modulate(s[i], t) : s[i]);
       return;
+    }
+#endif
+#if defined(FLOE_SOFT_NEON)
+    if constexpr (B == Blend::Alpha) {
+      const int done = blendRowNeon<Tinted>(d, s, n, t);
+      d += done;
+      s += done;
+      n -= done;
     }
 #endif
     for (int i = 0; i < n; ++i) {
@@ -219,6 +296,13 @@ void spanStep(uint32_t* d, const Picture& p, int n, int64_t u, int64_t v, int64_
     }
     d += i;
     n -= i;
+  }
+#endif
+#if defined(FLOE_SOFT_NEON)
+  if constexpr (B == Blend::Alpha) {
+    const int done = stepRowNeon<Tinted>(d, p, n, u, v, du, dv, t);
+    d += done;
+    n -= done;
   }
 #endif
   for (int i = 0; i < n; ++i, u += du, v += dv) {
