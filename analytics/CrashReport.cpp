@@ -57,7 +57,7 @@ constexpr int kMaxRanges = 32;
 struct CodeObject {
   CodeRange ranges[kMaxRanges];
   int count = 0;
-  uintptr_t base = 0;          // load bias: pc - base is what addr2line takes
+  uintptr_t base = 0;  // load bias: pc - base is what addr2line takes
   char path[1024] = {0};
 
   bool contains(uintptr_t pc) const {
@@ -146,8 +146,8 @@ void writeNumber(int fd, long value) {
   int i = sizeof digits;
   digits[--i] = '\0';
   const bool negative = value < 0;
-  unsigned long v = negative ? 0ul - static_cast<unsigned long>(value)
-                             : static_cast<unsigned long>(value);
+  unsigned long v =
+      negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
     digits[--i] = static_cast<char>('0' + v % 10);
     v /= 10;
@@ -330,8 +330,8 @@ void installAlternateStack() {
   if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) &&
       current.ss_size >= kAltStackSize)
     return;
-  void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* memory =
+      mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) {
     floe::log("analytics: no alternate signal stack; a stack overflow will not be reported");
     return;

@@ -16,12 +16,12 @@ GKAndroidCpp* GKAndroidCpp::toIns() {
 
 #define TUMBLO_DEFINE_FORWARDER(forwarder, jni, java, result, params, args) \
   result GKAndroidCpp::forwarder params { return jni args; }
-#define TUMBLO_DEFINE_ANSWER(java, forwarder, facade, shape)   \
-  void GKAndroidCpp::forwarder TUMBLO_SHAPE(shape, PARAMS) {   \
+#define TUMBLO_DEFINE_ANSWER(java, forwarder, facade, shape)       \
+  void GKAndroidCpp::forwarder TUMBLO_SHAPE(shape, PARAMS) {       \
     GKIosAndroid::GetInstance()->facade TUMBLO_SHAPE(shape, ARGS); \
   }
-#define TUMBLO_DEFINE_NOTIFICATION(name, shape)              \
-  void GKAndroidCpp::name TUMBLO_SHAPE(shape, PARAMS) {      \
+#define TUMBLO_DEFINE_NOTIFICATION(name, shape)                  \
+  void GKAndroidCpp::name TUMBLO_SHAPE(shape, PARAMS) {          \
     GKIosAndroid::GetInstance()->name TUMBLO_SHAPE(shape, ARGS); \
   }
 TUMBLO_HOST_CALLS(TUMBLO_DEFINE_FORWARDER)

@@ -5,16 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "logger.h"
 #include "bridge/GKAndroidCpp.h"
 #include "bridge/GKRecordParser.h"
 #include "bridge/GKRefValue.h"
 #include "floe/app/Application.h"
 #include "floe/base/Log.h"
-#include "floe/ui/TextInput.h"
 #include "floe/base/Value.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scheduler.h"
+#include "floe/ui/TextInput.h"
+#include "logger.h"
 #include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 
@@ -70,8 +70,7 @@ const char* answerName(int kind) {
       TUMBLO_HOST_ANSWERS(TUMBLO_ANSWER_NAME)
 #undef TUMBLO_ANSWER_NAME
   };
-  return kind >= 0 && kind < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[kind]
-                                                                                 : "?";
+  return kind >= 0 && kind < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[kind] : "?";
 }
 
 constexpr char kTimeoutTimer[] = "GKIosAndroid.requestTimeouts";
@@ -118,9 +117,10 @@ void GKIosAndroid::armTimeouts() {
     // The engine's timers were reset (a new run of the engine): the deadlines counted on the
     // old clock are dropped and those requests wait as long as the host takes.
     if (!pendingCallbacks.empty()) {
-      floe::log("GKIosAndroid: the engine's timers were reset; %zu waiting requests no longer "
-                "time out",
-                pendingCallbacks.size());
+      floe::log(
+          "GKIosAndroid: the engine's timers were reset; %zu waiting requests no longer "
+          "time out",
+          pendingCallbacks.size());
     }
     deadlines_.clear();
     for (auto& entry : pendingCallbacks) entry.second.deadline = -1.0;
@@ -153,9 +153,10 @@ void GKIosAndroid::answer(int id, AnswerKind kind, HostAnswer answer) {
 void GKIosAndroid::deliver(int id, AnswerKind kind, const HostAnswer& answer) {
   auto it = pendingCallbacks.find(id);
   if (it == pendingCallbacks.end()) {
-    floe::log("GKIosAndroid: %s for request %d, which waits no more (answered, timed out or "
-              "never made); ignored",
-              answerName(static_cast<int>(kind)), id);
+    floe::log(
+        "GKIosAndroid: %s for request %d, which waits no more (answered, timed out or "
+        "never made); ignored",
+        answerName(static_cast<int>(kind)), id);
     return;
   }
   if (it->second.kind != kind) {
@@ -472,7 +473,8 @@ void GKIosAndroid::QBEventReceivePush(const std::string& type, const std::string
     floe::Value push(P::parsePushEvent(type, data));
     if (!heldPushes_.empty() && !scheduler()->isScheduled(kHeldPushesTimer, this)) {
       // Held in an earlier run of the engine, whose screens are gone.
-      floe::log("GKIosAndroid: %zu pushes held before the engine restarted are dropped", heldPushes_.size());
+      floe::log("GKIosAndroid: %zu pushes held before the engine restarted are dropped",
+                heldPushes_.size());
       heldPushes_.clear();
     }
     if (!isPushHeld() && heldPushes_.empty()) {

@@ -56,7 +56,8 @@ std::string repair(const std::string& json, size_t* replaced) {
       continue;
     }
     const char e = json[i + 1];
-    if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't') {
+    if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
+        e == 't') {
       out.append(json, i, 2);
       i += 2;
       continue;

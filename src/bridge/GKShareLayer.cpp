@@ -207,7 +207,8 @@ void GKShareLayer::addMsgBtnShareUI() {
     floe::Label* line = addLabel(this, "I beat " + percent + " of", kNumberFont, 36, 81);
     placeLeftWithin(line, 21, kPreviewTextRight);
   }
-  floe::Label* tail = addLabel(this, zh ? "的玩家！" : "all players!", font, zh ? 32 : 36, zh ? 40 : 45);
+  floe::Label* tail =
+      addLabel(this, zh ? "的玩家！" : "all players!", font, zh ? 32 : 36, zh ? 40 : 45);
   placeLeftWithin(tail, 21, kPreviewTextRight);
 }
 

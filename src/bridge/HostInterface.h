@@ -16,128 +16,126 @@
 // Outward calls that GKAndroidCpp forwards (the facade's route):
 //   X(GKAndroidCpp method, Jni free function, Java method, result, (parameters), (arguments))
 // Asynchronous requests take the request id first. Strings travel as modified UTF-8.
-#define TUMBLO_HOST_CALLS(X)                                                                     \
-  X(QBVersionSting, JniQBVersionSting, QBVersionSting, std::string, (), ())                      \
-  X(QBOnGameLoaded, JniQBOnGameLoaded, QBOnGameLoaded, void, (), ())                             \
-  X(QBShowUserCenter, JniQBShowUserCenter, QBShowUserCenter, void, (), ())                       \
-  X(QBHideUserCenter, JniQBHideUserCenter, QBHideUserCenter, void, (), ())                       \
-  X(QBIsGuestLoggin, JniQBIsGuestLoggin, QBIsGuestLoggin, bool, (), ())                          \
-  X(QBIsAccountLoggin, JniQBIsAccountLoggin, QBIsAccountLoggin, bool, (), ())                    \
-  X(QBLogOut, JniQBLogOut, QBLogout, void, (), ())                                               \
-  X(QBShowLoginLayer, JniQBShowLoginLayer, QBShowLoginLayer, void, (), ())                       \
-  X(QBHideLoginLayer, JniQBHideLoginLayer, QBHideLoginLayer, void, (), ())                       \
-  X(QBShowRegisterLayer, JniQBShowRegisterLayer, QBShowRegisterLayer, void, (), ())              \
-  X(QBHideRegisterLayer, JniQBHideRegisterLayer, QBHideRegisterLayer, void, (), ())              \
-  X(QBShowRankList, JniQBShowRankList, QBShowRankList, void, (), ())                             \
-  X(QBHideRankList, JniQBHideRankList, QBHideRankList, void, (), ())                             \
-  X(QBShowChallengeBox, JniQBShowChallengeBox, QBShowChallengeBox, void, (), ())                 \
-  X(QBHideChallengeBox, JniQBHideChallengeBox, QBHideChallengeBox, void, (), ())                 \
-  X(QBGetMyUserDetailInfo, JniQBGetMyUserDetailInfo, QBGetMyUserDetailInfo, std::string, (),     \
-    ())                                                                                          \
-  X(QBAsyncOtherUserInfo, JniQBAsyncOtherUserInfo, QBAsyncOtherUserInfo, void,                   \
-    (int id, int uid), (id, uid))                                                                \
-  X(QBGetCurrentCredit, JniQBGetCurrentCredit, QBGetCurrentCredit, int, (), ())                  \
-  X(QBAsyncConsumeCredit, JniQBAsyncConsumeCredit, QBAsyncConsumeCredit, void,                   \
-    (int id, int amount, const std::string& reason), (id, amount, reason))                       \
-  X(QBAsyncSetUserKV, JniQBAsyncSetUserKV, QBAsyncSetUserKV, void,                               \
-    (int id, const std::string& key, const std::string& value), (id, key, value))                \
-  X(QBAsyncGetUserKV, JniQBAsyncGetUserKV, QBAsyncGetUserKV, void,                               \
-    (int id, const std::string& key), (id, key))                                                 \
-  X(QBAsyncIsUsedFreeRevive, JniQBAsyncIsUsedFreeRevive, QBAsyncIsUsedFreeRevive, void,          \
-    (int id), (id))                                                                              \
-  X(QBAsyncMarkFreeReviveUsed, JniQBAsyncMarkFreeReviveUsed, QBAsyncMarkFreeReviveUsed, void,    \
-    (int id), (id))                                                                              \
-  X(QBAsyncRefreshUserBrief, JniQBAsyncRefreshUserBrief, QBAsyncRefreshUserBrief, void,          \
-    (int id), (id))                                                                              \
-  X(QBIsRankingOpened, JniQBIsRankingOpened, QBIsRankingOpened, bool, (), ())                    \
-  X(QBAsyncRankList, JniQBAsyncRankList, QBAsyncRankList, void, (int id), (id))                  \
-  X(QBHasUnclaimeRankingReward, JniQBHasUnclaimeRankingReward, QBHasUnclaimeRankingReward, bool, \
-    (), ())                                                                                      \
-  X(QBAsyncDrawRankReward, JniQBAsyncDrawRankReward, QBAsyncDrawRankReward, void, (int id),      \
-    (id))                                                                                        \
-  X(QBAsyncGetRankingAward, JniQBQBAsyncGetRankingAward, QBAsyncGetRankingAward, void,           \
-    (int id, int rank), (id, rank))                                                              \
-  X(QBAsyncGetRankingBetterAward, JniQBQBAsyncGetRankingBetterAward,                             \
-    QBAsyncGetRankingBetterAward, void, (int id, int rank), (id, rank))                          \
-  X(QBAsyncTakeAwardsAndGetRankingList, JniQBAsyncTakeAwardsAndGetRankingList,                   \
-    QBAsyncTakeAwardsAndGetRankingList, void, (int id), (id))                                    \
-  X(QBAsyncGetChallengeRecordList, JniQBAsyncGetChallengeRecordList,                             \
-    QBAsyncGetChallengeRecordList, void, (int id), (id))                                         \
-  X(QBAsyncIntiveChallenge, JniQBAsyncIntiveChallenge, QBAsyncIntiveChallenge, void,             \
-    (int id, int targetUid, const std::string& manifesto, int stake),                            \
-    (id, targetUid, manifesto, stake))                                                           \
-  X(QBAsyncAcceptChallenge, JniQBAsyncAcceptChallenge, QBAsyncAcceptChallenge, void,             \
-    (int id, int challengeId), (id, challengeId))                                                \
-  X(QBAsyncSubmitScore, JniQBAsyncSubmitScore, QBAsyncSubmitScore, void, (int id, int score),    \
-    (id, score))                                                                                 \
-  X(QBGetUserBattleStatus, JniQBGetUserBattleStatus, QBGetUserBattleStatus, int, (), ())         \
-  X(QBAsyncGetChallengeRecord, JniQBAsyncGetChallengeRecord, QBAsyncGetChallengeRecord, void,    \
-    (int id, int challengeId), (id, challengeId))                                                \
-  X(QBAsyncGetRecommendedTargets, JniQBAsyncGetRecommendedTargets, QBAsyncGetRecommendedTargets, \
-    void, (int id), (id))                                                                        \
-  X(QBShowLBSLayer, JniQBShowLBSLayer, QBShowLBSLayer, void, (int mode), (mode))                 \
-  X(QBHideLBSLayer, JniQBHideLBSLayer, QBHideLBSLayer, void, (), ())                             \
-  X(QBShareToSocial, JniQBShareToSocial, QBShareToSocial, void,                                  \
-    (int id, const std::string& a, const std::string& b, const std::string& c), (id, a, b, c))   \
-  X(QBShareToOneSocial, JniQBShareToOneSocial, QBShareToOneSocial, void,                         \
-    (int id, const std::string& a, const std::string& b, const std::string& c,                   \
-     const std::string& d),                                                                      \
-    (id, a, b, c, d))                                                                            \
-  X(QBSharePicture, JniQBSharePicture, QBSharePicture, void,                                     \
-    (int id, const std::string& channel, const std::string& picturePath),                        \
-    (id, channel, picturePath))                                                                  \
-  X(QBIsSocialAppInstall, JniQBIsSocialAppInstall, QBIsSocialAppInstall, bool,                   \
-    (const std::string& app), (app))                                                             \
-  X(QBGetAppURL, JniQBGetAppURL, QBGetAppURL, std::string, (), ())                               \
-  X(QBIsDevicePushOpened, JniQBIsDevicePushOpened, QBIsDevicePushOpened, bool, (), ())           \
-  X(QBSetDevicePushOnOff, JniQBSetDevicePushOnOff, QBSetDevicePushOnOff, void, (bool on), (on))  \
-  X(QBCleanAllPush, JniQBCleanAllPush, QBCleanAllPush, void, (), ())                             \
-  X(QBDelayPush, JniQBDelayPush, QBDelayPush, void,                                              \
-    (const std::string& a, const std::string& b, const std::string& c), (a, b, c))               \
-  X(QBRepeatedPush, JniQBRepeatedPush, QBRepeatedPush, void,                                     \
-    (const std::string& key, const std::string& text, int value, int day, bool flag,             \
-     const std::string& time),                                                                   \
-    (key, text, value, day, flag, time))                                                         \
-  X(QBCancelPush, JniQBCancelPush, QBCancelPush, void, (const std::string& key), (key))          \
-  X(QBAsyncGetRecommendGameList, JniQBAsyncGetRecommendGameList, QBAsyncGetRecommendGameList,    \
-    void, (int id, int value), (id, value))                                                      \
-  X(QBShowRecommendGame, JniQBShowRecommendGame, QBShowRecommendGame, void, (), ())              \
-  X(QBAsyncGetAD, JniQBAsyncGetAD, QBAsyncGetAD, void, (int id, const std::string& slot),        \
-    (id, slot))                                                                                  \
-  X(QBShowAD, JniQBShowAD, QBShowAD, void, (const std::string& text), (text))                    \
-  X(QBTriggerBattleStart, JniQBTriggerBattleStart, QBTriggerBattleStart, void, (), ())           \
-  X(QBTriggerScoreChange, JniQBTriggerScoreChange, QBTriggerScoreChange, void,                   \
-    (int totalScore, int pointsAdded), (totalScore, pointsAdded))                                \
-  X(QBGetDeviceID, JniQBGetDeviceID, QBGetDeviceID, std::string, (), ())                         \
-  X(QBGetLanguage, JniQBGetLanguage, QBGetLanguage, std::string, (), ())                         \
-  X(QBAsyncGetRemoteTime, JniQBAsyncGetRemoteTime, QBAsyncGetRemoteTime, void, (int id), (id))   \
-  X(QBGetTimeZone, JniQBGetTimeZone, QBGetTimeZone, int, (), ())                                 \
-  X(QBAsyncLoadURLImage, JniQBAsyncLoadURLImage, QBAsyncLoadURLImage, void,                      \
-    (int id, const std::string& address), (id, address))                                         \
-  X(QBGotoGame, JniQBGotoGame, QBGotoGame, void, (int gameId), (gameId))                         \
-  X(QBGetWriteFilePath, JniQBGetWriteFilePath, QBGetWriteFilePath, std::string, (), ())          \
-  X(EvaluationGame, JniEvaluationGame, EvaluationGame, void, (), ())                             \
+#define TUMBLO_HOST_CALLS(X)                                                                       \
+  X(QBVersionSting, JniQBVersionSting, QBVersionSting, std::string, (), ())                        \
+  X(QBOnGameLoaded, JniQBOnGameLoaded, QBOnGameLoaded, void, (), ())                               \
+  X(QBShowUserCenter, JniQBShowUserCenter, QBShowUserCenter, void, (), ())                         \
+  X(QBHideUserCenter, JniQBHideUserCenter, QBHideUserCenter, void, (), ())                         \
+  X(QBIsGuestLoggin, JniQBIsGuestLoggin, QBIsGuestLoggin, bool, (), ())                            \
+  X(QBIsAccountLoggin, JniQBIsAccountLoggin, QBIsAccountLoggin, bool, (), ())                      \
+  X(QBLogOut, JniQBLogOut, QBLogout, void, (), ())                                                 \
+  X(QBShowLoginLayer, JniQBShowLoginLayer, QBShowLoginLayer, void, (), ())                         \
+  X(QBHideLoginLayer, JniQBHideLoginLayer, QBHideLoginLayer, void, (), ())                         \
+  X(QBShowRegisterLayer, JniQBShowRegisterLayer, QBShowRegisterLayer, void, (), ())                \
+  X(QBHideRegisterLayer, JniQBHideRegisterLayer, QBHideRegisterLayer, void, (), ())                \
+  X(QBShowRankList, JniQBShowRankList, QBShowRankList, void, (), ())                               \
+  X(QBHideRankList, JniQBHideRankList, QBHideRankList, void, (), ())                               \
+  X(QBShowChallengeBox, JniQBShowChallengeBox, QBShowChallengeBox, void, (), ())                   \
+  X(QBHideChallengeBox, JniQBHideChallengeBox, QBHideChallengeBox, void, (), ())                   \
+  X(QBGetMyUserDetailInfo, JniQBGetMyUserDetailInfo, QBGetMyUserDetailInfo, std::string, (), ())   \
+  X(QBAsyncOtherUserInfo, JniQBAsyncOtherUserInfo, QBAsyncOtherUserInfo, void, (int id, int uid),  \
+    (id, uid))                                                                                     \
+  X(QBGetCurrentCredit, JniQBGetCurrentCredit, QBGetCurrentCredit, int, (), ())                    \
+  X(QBAsyncConsumeCredit, JniQBAsyncConsumeCredit, QBAsyncConsumeCredit, void,                     \
+    (int id, int amount, const std::string& reason), (id, amount, reason))                         \
+  X(QBAsyncSetUserKV, JniQBAsyncSetUserKV, QBAsyncSetUserKV, void,                                 \
+    (int id, const std::string& key, const std::string& value), (id, key, value))                  \
+  X(QBAsyncGetUserKV, JniQBAsyncGetUserKV, QBAsyncGetUserKV, void,                                 \
+    (int id, const std::string& key), (id, key))                                                   \
+  X(QBAsyncIsUsedFreeRevive, JniQBAsyncIsUsedFreeRevive, QBAsyncIsUsedFreeRevive, void, (int id),  \
+    (id))                                                                                          \
+  X(QBAsyncMarkFreeReviveUsed, JniQBAsyncMarkFreeReviveUsed, QBAsyncMarkFreeReviveUsed, void,      \
+    (int id), (id))                                                                                \
+  X(QBAsyncRefreshUserBrief, JniQBAsyncRefreshUserBrief, QBAsyncRefreshUserBrief, void, (int id),  \
+    (id))                                                                                          \
+  X(QBIsRankingOpened, JniQBIsRankingOpened, QBIsRankingOpened, bool, (), ())                      \
+  X(QBAsyncRankList, JniQBAsyncRankList, QBAsyncRankList, void, (int id), (id))                    \
+  X(QBHasUnclaimeRankingReward, JniQBHasUnclaimeRankingReward, QBHasUnclaimeRankingReward, bool,   \
+    (), ())                                                                                        \
+  X(QBAsyncDrawRankReward, JniQBAsyncDrawRankReward, QBAsyncDrawRankReward, void, (int id), (id))  \
+  X(QBAsyncGetRankingAward, JniQBQBAsyncGetRankingAward, QBAsyncGetRankingAward, void,             \
+    (int id, int rank), (id, rank))                                                                \
+  X(QBAsyncGetRankingBetterAward, JniQBQBAsyncGetRankingBetterAward, QBAsyncGetRankingBetterAward, \
+    void, (int id, int rank), (id, rank))                                                          \
+  X(QBAsyncTakeAwardsAndGetRankingList, JniQBAsyncTakeAwardsAndGetRankingList,                     \
+    QBAsyncTakeAwardsAndGetRankingList, void, (int id), (id))                                      \
+  X(QBAsyncGetChallengeRecordList, JniQBAsyncGetChallengeRecordList,                               \
+    QBAsyncGetChallengeRecordList, void, (int id), (id))                                           \
+  X(QBAsyncIntiveChallenge, JniQBAsyncIntiveChallenge, QBAsyncIntiveChallenge, void,               \
+    (int id, int targetUid, const std::string& manifesto, int stake),                              \
+    (id, targetUid, manifesto, stake))                                                             \
+  X(QBAsyncAcceptChallenge, JniQBAsyncAcceptChallenge, QBAsyncAcceptChallenge, void,               \
+    (int id, int challengeId), (id, challengeId))                                                  \
+  X(QBAsyncSubmitScore, JniQBAsyncSubmitScore, QBAsyncSubmitScore, void, (int id, int score),      \
+    (id, score))                                                                                   \
+  X(QBGetUserBattleStatus, JniQBGetUserBattleStatus, QBGetUserBattleStatus, int, (), ())           \
+  X(QBAsyncGetChallengeRecord, JniQBAsyncGetChallengeRecord, QBAsyncGetChallengeRecord, void,      \
+    (int id, int challengeId), (id, challengeId))                                                  \
+  X(QBAsyncGetRecommendedTargets, JniQBAsyncGetRecommendedTargets, QBAsyncGetRecommendedTargets,   \
+    void, (int id), (id))                                                                          \
+  X(QBShowLBSLayer, JniQBShowLBSLayer, QBShowLBSLayer, void, (int mode), (mode))                   \
+  X(QBHideLBSLayer, JniQBHideLBSLayer, QBHideLBSLayer, void, (), ())                               \
+  X(QBShareToSocial, JniQBShareToSocial, QBShareToSocial, void,                                    \
+    (int id, const std::string& a, const std::string& b, const std::string& c), (id, a, b, c))     \
+  X(QBShareToOneSocial, JniQBShareToOneSocial, QBShareToOneSocial, void,                           \
+    (int id, const std::string& a, const std::string& b, const std::string& c,                     \
+     const std::string& d),                                                                        \
+    (id, a, b, c, d))                                                                              \
+  X(QBSharePicture, JniQBSharePicture, QBSharePicture, void,                                       \
+    (int id, const std::string& channel, const std::string& picturePath),                          \
+    (id, channel, picturePath))                                                                    \
+  X(QBIsSocialAppInstall, JniQBIsSocialAppInstall, QBIsSocialAppInstall, bool,                     \
+    (const std::string& app), (app))                                                               \
+  X(QBGetAppURL, JniQBGetAppURL, QBGetAppURL, std::string, (), ())                                 \
+  X(QBIsDevicePushOpened, JniQBIsDevicePushOpened, QBIsDevicePushOpened, bool, (), ())             \
+  X(QBSetDevicePushOnOff, JniQBSetDevicePushOnOff, QBSetDevicePushOnOff, void, (bool on), (on))    \
+  X(QBCleanAllPush, JniQBCleanAllPush, QBCleanAllPush, void, (), ())                               \
+  X(QBDelayPush, JniQBDelayPush, QBDelayPush, void,                                                \
+    (const std::string& a, const std::string& b, const std::string& c), (a, b, c))                 \
+  X(QBRepeatedPush, JniQBRepeatedPush, QBRepeatedPush, void,                                       \
+    (const std::string& key, const std::string& text, int value, int day, bool flag,               \
+     const std::string& time),                                                                     \
+    (key, text, value, day, flag, time))                                                           \
+  X(QBCancelPush, JniQBCancelPush, QBCancelPush, void, (const std::string& key), (key))            \
+  X(QBAsyncGetRecommendGameList, JniQBAsyncGetRecommendGameList, QBAsyncGetRecommendGameList,      \
+    void, (int id, int value), (id, value))                                                        \
+  X(QBShowRecommendGame, JniQBShowRecommendGame, QBShowRecommendGame, void, (), ())                \
+  X(QBAsyncGetAD, JniQBAsyncGetAD, QBAsyncGetAD, void, (int id, const std::string& slot),          \
+    (id, slot))                                                                                    \
+  X(QBShowAD, JniQBShowAD, QBShowAD, void, (const std::string& text), (text))                      \
+  X(QBTriggerBattleStart, JniQBTriggerBattleStart, QBTriggerBattleStart, void, (), ())             \
+  X(QBTriggerScoreChange, JniQBTriggerScoreChange, QBTriggerScoreChange, void,                     \
+    (int totalScore, int pointsAdded), (totalScore, pointsAdded))                                  \
+  X(QBGetDeviceID, JniQBGetDeviceID, QBGetDeviceID, std::string, (), ())                           \
+  X(QBGetLanguage, JniQBGetLanguage, QBGetLanguage, std::string, (), ())                           \
+  X(QBAsyncGetRemoteTime, JniQBAsyncGetRemoteTime, QBAsyncGetRemoteTime, void, (int id), (id))     \
+  X(QBGetTimeZone, JniQBGetTimeZone, QBGetTimeZone, int, (), ())                                   \
+  X(QBAsyncLoadURLImage, JniQBAsyncLoadURLImage, QBAsyncLoadURLImage, void,                        \
+    (int id, const std::string& address), (id, address))                                           \
+  X(QBGotoGame, JniQBGotoGame, QBGotoGame, void, (int gameId), (gameId))                           \
+  X(QBGetWriteFilePath, JniQBGetWriteFilePath, QBGetWriteFilePath, std::string, (), ())            \
+  X(EvaluationGame, JniEvaluationGame, EvaluationGame, void, (), ())                               \
   X(showTipMessage, JniShowTipMessage, showMsgToast, void, (const std::string& text), (text))
 
 // Outward calls of the ad networks, made directly by GKADSHelper (no GKAndroidCpp method):
 //   X(Jni free function, Java method, result, (parameters), (arguments))
-#define TUMBLO_AD_CALLS(X)                                                   \
-  X(JniBannerInit, ADSInitYumiBanner, void, (), ())                          \
-  X(JniBannerShow, ADSShowYumiBanner, void, (), ())                          \
-  X(JniBannerShowOnTop, ADSShowYumiBannerOnTop, void, (), ())                \
-  X(JniBannerHide, ADSHideYumiBanner, void, (), ())                          \
-  X(JniInterstitialInit, ADSInitYumiInterstitial, void, (), ())              \
-  X(JniInterstitialShow, ADSShowYumiInterstitial, void, (), ())              \
-  X(JniInterstitialEnable, ADSIsYumiInterstitialLoaded, bool, (), ())        \
-  X(JniinitAdmobBanner, ADSInitAdmobBanner, void, (), ())                    \
-  X(JniadmobShowBannerAD, ADSAdmobShowBanner, void, (), ())                  \
-  X(JniadmobShowBannerADOnTop, admobShowBannerADOnTop, void, (), ())         \
-  X(JniadmobHideBannerAD, ADSAdmobHideBanner, void, (), ())                  \
-  X(JniinitAdmobInterstitial, ADSInitAdmobInterstitial, void, (), ())        \
-  X(JniisAdmobInterstitialReady, ADSIsAdmobInterstitialReady, bool, (), ())  \
-  X(JniadmobShowInterstitial, ADSAdmobShowInterstitial, void, (), ())        \
-  X(JniInitVungleVideo, ADSInitVungle, void, (), ())                         \
-  X(JniIsVungleVideoReady, ADSIsVunleVedioReady, bool, (), ())               \
+#define TUMBLO_AD_CALLS(X)                                                  \
+  X(JniBannerInit, ADSInitYumiBanner, void, (), ())                         \
+  X(JniBannerShow, ADSShowYumiBanner, void, (), ())                         \
+  X(JniBannerShowOnTop, ADSShowYumiBannerOnTop, void, (), ())               \
+  X(JniBannerHide, ADSHideYumiBanner, void, (), ())                         \
+  X(JniInterstitialInit, ADSInitYumiInterstitial, void, (), ())             \
+  X(JniInterstitialShow, ADSShowYumiInterstitial, void, (), ())             \
+  X(JniInterstitialEnable, ADSIsYumiInterstitialLoaded, bool, (), ())       \
+  X(JniinitAdmobBanner, ADSInitAdmobBanner, void, (), ())                   \
+  X(JniadmobShowBannerAD, ADSAdmobShowBanner, void, (), ())                 \
+  X(JniadmobShowBannerADOnTop, admobShowBannerADOnTop, void, (), ())        \
+  X(JniadmobHideBannerAD, ADSAdmobHideBanner, void, (), ())                 \
+  X(JniinitAdmobInterstitial, ADSInitAdmobInterstitial, void, (), ())       \
+  X(JniisAdmobInterstitialReady, ADSIsAdmobInterstitialReady, bool, (), ()) \
+  X(JniadmobShowInterstitial, ADSAdmobShowInterstitial, void, (), ())       \
+  X(JniInitVungleVideo, ADSInitVungle, void, (), ())                        \
+  X(JniIsVungleVideoReady, ADSIsVunleVedioReady, bool, (), ())              \
   X(JniVunglePlayVideo, ADSVunglePlayVedio, void, (), ())
 
 // Answers to asynchronous requests (any host thread):
@@ -193,16 +191,16 @@
 //   X(Java native method = GKAndroidCpp method = GKIosAndroid method, shape)
 // ADSEventBack, the ad networks' one notification, goes to GKADSHelper and is written out in
 // jni/JniEntryPoints.cpp.
-#define TUMBLO_HOST_NOTIFICATIONS(X)                      \
-  X(QBEventCloseUserCenter, NOTE_NONE)                    \
-  X(QBEventLoginStateChanged, NOTE_INT)                   \
-  X(QBEventCreditChanged, NOTE_INT)                       \
-  X(QBEventCloseLBSByChallenge, NOTE_INT)                 \
-  X(QBEventShakeFindUser, NOTE_TEXT)                      \
-  X(QBEventDefaultPageAcceptedChallenge, NOTE_TEXT)       \
-  X(QBEventDefaultPageInvitedChallenge, NOTE_TEXT)        \
-  X(QBEventReceivePush, NOTE_TEXT_TEXT)                   \
-  X(QBEventAcceptMission, NOTE_NONE)                      \
+#define TUMBLO_HOST_NOTIFICATIONS(X)                \
+  X(QBEventCloseUserCenter, NOTE_NONE)              \
+  X(QBEventLoginStateChanged, NOTE_INT)             \
+  X(QBEventCreditChanged, NOTE_INT)                 \
+  X(QBEventCloseLBSByChallenge, NOTE_INT)           \
+  X(QBEventShakeFindUser, NOTE_TEXT)                \
+  X(QBEventDefaultPageAcceptedChallenge, NOTE_TEXT) \
+  X(QBEventDefaultPageInvitedChallenge, NOTE_TEXT)  \
+  X(QBEventReceivePush, NOTE_TEXT_TEXT)             \
+  X(QBEventAcceptMission, NOTE_NONE)                \
   X(EventUserExitGame, NOTE_NONE)
 
 // --- Shapes of answers and notifications ----------------------------------------------------

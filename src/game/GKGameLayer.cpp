@@ -14,8 +14,10 @@
 #include "game/GKGameRecordShelf.h"
 #include "shell/GKGlobal.h"
 
-static_assert(GKGameModel::kScoreCap == GKGlobal::kScoreCap, "the model ends games where the game does");
-static_assert(GKGameModel::kMaxPlausibleScore == GKGlobal::kMaxPlausibleScore, "same plausible score");
+static_assert(GKGameModel::kScoreCap == GKGlobal::kScoreCap,
+              "the model ends games where the game does");
+static_assert(GKGameModel::kMaxPlausibleScore == GKGlobal::kMaxPlausibleScore,
+              "same plausible score");
 
 namespace {
 
@@ -59,8 +61,9 @@ GKGameLayer* GKGameLayer::create(GKGameLayerDelegate* delegate, floe::Node* uiLa
   layer->_uiLayer = uiLayer;
   GKGlobal* global = GKGlobal::GetInstance();
   if (!global->getIsGuideTime()) {
-    layer->_model->startRecord(GKGameMtRandom::stateText(floe::randomEngine()), global->getUserBestScore(),
-                               global->getIsInDash(), global->getIsRecovery());
+    layer->_model->startRecord(GKGameMtRandom::stateText(floe::randomEngine()),
+                               global->getUserBestScore(), global->getIsInDash(),
+                               global->getIsRecovery());
     static_cast<EngineRandom*>(layer->_random.get())->attach(layer->_model.get());
   }
   // Drawn once per game: how far above (or below) the best score the lines start getting hard.
@@ -74,7 +77,8 @@ GKGameLayer* GKGameLayer::create(GKGameLayerDelegate* delegate, floe::Node* uiLa
 }
 
 GKGameLayer::GKGameLayer()
-    : _random(std::make_unique<EngineRandom>()), _model(std::make_unique<GKGameModel>(_random.get())) {
+    : _random(std::make_unique<EngineRandom>()),
+      _model(std::make_unique<GKGameModel>(_random.get())) {
   _model->setLogSink([](const std::string& line) { floe::log("%s", line.c_str()); });
 }
 
@@ -100,8 +104,8 @@ GKColorIce* GKGameLayer::addSpriteFor(int id) {
   const floe::Vec2 cell(static_cast<float>(block->row), static_cast<float>(block->col));
   GKColorIce* ice = GKColorIce::create(block->color, cell);
   if (!ice) {
-    floe::log("GKGameLayer: no block of colour %d for cell (%d, %d); the cell stays free", block->color,
-              block->row, block->col);
+    floe::log("GKGameLayer: no block of colour %d for cell (%d, %d); the cell stays free",
+              block->color, block->row, block->col);
     return nullptr;
   }
   ice->setPosition(cellCenter(cell));
@@ -130,7 +134,8 @@ const std::vector<floe::Vec2>& GKGameLayer::getFreeCells() const {
   _freeCells.clear();
   for (int row = -1; row <= kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {
-      if (_model->isFree(row, col)) _freeCells.emplace_back(static_cast<float>(row), static_cast<float>(col));
+      if (_model->isFree(row, col))
+        _freeCells.emplace_back(static_cast<float>(row), static_cast<float>(col));
     }
   }
   return _freeCells;

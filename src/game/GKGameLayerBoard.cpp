@@ -16,9 +16,9 @@
 #include "game/GKColorIce.h"
 #include "game/GKGameLayer.h"
 #include "game/GKUpDownAction.h"
+#include "game/GKUserDataGameStore.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
-#include "game/GKUserDataGameStore.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ void GKGameLayer::initDefaultIndex() { _model->resetFreeCells(); }
 
 GKColorIce* GKGameLayer::getIceInIndex(const floe::Vec2& index) const {
   if (index.y < 0 || index.y >= kColumns) return nullptr;
-  const GKGameModel::Block* block = _model->blockAt(static_cast<int>(index.x), static_cast<int>(index.y));
+  const GKGameModel::Block* block =
+      _model->blockAt(static_cast<int>(index.x), static_cast<int>(index.y));
   return block ? spriteOf(block->id) : nullptr;
 }
 
@@ -177,8 +178,9 @@ void GKGameLayer::addRecoveryIce() {
   const float drop = kCellSize * static_cast<float>(getMaxX()) + kCellSize;
   for (GKColorIce* ice : _ices) {
     ice->setPositionY(ice->getPositionY() - drop);
-    ice->runAction(floe::Sequence::create(floe::DelayTime::create(kRestoreRiseDelay),
-                                          floe::MoveBy::create(kRestoreRiseTime, floe::Vec2(0, drop))));
+    ice->runAction(
+        floe::Sequence::create(floe::DelayTime::create(kRestoreRiseDelay),
+                               floe::MoveBy::create(kRestoreRiseTime, floe::Vec2(0, drop))));
   }
   runAction(floe::Sequence::create(floe::DelayTime::create(kRestoreCandidatesDelay),
                                    floe::CallFunc::create([this] { addThreeIce(); })));
@@ -224,10 +226,11 @@ void GKGameLayer::moveDownIfOnAir() {
     eraseOrNot();
     return;
   }
-  runAction(floe::Sequence::create(floe::DelayTime::create(kFallTime), floe::CallFunc::create([this] {
-                                     playSound("SoundFiles/Eff_Sdown.mp3");
-                                     eraseOrNot();
-                                   })));
+  runAction(
+      floe::Sequence::create(floe::DelayTime::create(kFallTime), floe::CallFunc::create([this] {
+                               playSound("SoundFiles/Eff_Sdown.mp3");
+                               eraseOrNot();
+                             })));
 }
 
 void GKGameLayer::eraseOrNot() {
@@ -340,14 +343,16 @@ int GKGameLayer::removeBlocksFromRow(int firstRow) {
 void GKGameLayer::addDashAction() {
   if (_gameEnded) return;
   playSound("SoundFiles/Eff_Dstart.mp3");
-  const GKGameModel::DashClear dash = _model->dashClear(GKGlobal::GetInstance()->getUserBestScore());
+  const GKGameModel::DashClear dash =
+      _model->dashClear(GKGlobal::GetInstance()->getUserBestScore());
   for (size_t i = 0; i < dash.removed.size(); ++i) {
     GKColorIce* ice = spriteOf(dash.removed[i]);
     if (!ice) continue;
     const float delay = static_cast<float>(dash.waves[i]) * kDashRowInterval;
     // The block stays on the board (which keeps it alive) until its row's turn to fly.
-    ice->runAction(floe::Sequence::create(floe::DelayTime::create(delay),
-                                          floe::CallFunc::create([this, ice] { runUpDownAction(ice); })));
+    ice->runAction(
+        floe::Sequence::create(floe::DelayTime::create(delay),
+                               floe::CallFunc::create([this, ice] { runUpDownAction(ice); })));
   }
   syncIces();
   if (dash.scored) showScore(dash.points, true, dash.passedTarget);
@@ -362,8 +367,9 @@ void GKGameLayer::newIceAfterDash() {
   const float rise = kCellSize * GKGameModel::kBaseRows;
   for (GKColorIce* ice : _ices) {
     ice->setPositionY(ice->getPositionY() - rise);
-    ice->runAction(floe::Sequence::create(floe::DelayTime::create(kDashRiseDelay),
-                                          floe::MoveBy::create(kDashRiseTime, floe::Vec2(0, rise))));
+    ice->runAction(
+        floe::Sequence::create(floe::DelayTime::create(kDashRiseDelay),
+                               floe::MoveBy::create(kDashRiseTime, floe::Vec2(0, rise))));
   }
   // The player may move while the blocks are still rising.
   runAction(floe::Sequence::create(floe::DelayTime::create(kDashBoardOpenDelay),

@@ -48,7 +48,8 @@ void GKGameLayer::addThreeIce() {
     }
     addChild(candidate);
     _candidates.push_back(candidate);
-    candidate->runAction(floe::MoveTo::create(kSlideTime, floe::Vec2(restX, candidate->getPositionY())));
+    candidate->runAction(
+        floe::MoveTo::create(kSlideTime, floe::Vec2(restX, candidate->getPositionY())));
   }
 
   _chooseMarker = floe::Sprite::createWithSpriteFrameName("GameScene_ChooseBase.png");
@@ -100,16 +101,19 @@ void GKGameLayer::handlerReset() {
     candidate->setRotation(0);
     candidate->setScale(1.f);
     candidate->setOpacity(255);
-    auto* spin = floe::EaseInOut::create(
-        floe::Sequence::create({floe::RotateTo::create(0.15f, 45), floe::RotateTo::create(0.05f, 60),
-                                floe::RotateTo::create(0.2f, 0)}),
-        1.f);
-    auto* pulse = floe::Sequence::create({floe::ScaleTo::create(0.2f, 0.1f), floe::DelayTime::create(0.2f),
-                                          floe::ScaleTo::create(0.05f, 1.2f), floe::ScaleTo::create(0.15f, 1.f)});
-    auto* flash = floe::Sequence::create({floe::DelayTime::create(0.15f), floe::FadeOut::create(0.05f),
-                                          floe::DelayTime::create(0.2f), floe::FadeIn::create(0.05f)});
-    floe::Action* animation = floe::Sequence::create(floe::DelayTime::create(0.05f * static_cast<float>(i)),
-                                                     floe::Spawn::create({spin, pulse, flash}));
+    auto* spin = floe::EaseInOut::create(floe::Sequence::create({floe::RotateTo::create(0.15f, 45),
+                                                                 floe::RotateTo::create(0.05f, 60),
+                                                                 floe::RotateTo::create(0.2f, 0)}),
+                                         1.f);
+    auto* pulse = floe::Sequence::create(
+        {floe::ScaleTo::create(0.2f, 0.1f), floe::DelayTime::create(0.2f),
+         floe::ScaleTo::create(0.05f, 1.2f), floe::ScaleTo::create(0.15f, 1.f)});
+    auto* flash =
+        floe::Sequence::create({floe::DelayTime::create(0.15f), floe::FadeOut::create(0.05f),
+                                floe::DelayTime::create(0.2f), floe::FadeIn::create(0.05f)});
+    floe::Action* animation =
+        floe::Sequence::create(floe::DelayTime::create(0.05f * static_cast<float>(i)),
+                               floe::Spawn::create({spin, pulse, flash}));
     animation->setTag(kResetAnimationTag);
     candidate->runAction(animation);
   }

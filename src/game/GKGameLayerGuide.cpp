@@ -84,7 +84,8 @@ void GKGameLayer::addGuideBase() {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const float right = helper->getScreenRight();
 
-  floe::Node* base = nineSlice("Guide_Base.png", floe::Size(right, helper->getVisibleSize().height));
+  floe::Node* base =
+      nineSlice("Guide_Base.png", floe::Size(right, helper->getVisibleSize().height));
   base->setPosition(helper->getScreenCenter());
   addChild(base);
 

@@ -189,7 +189,8 @@ void GKGameLayer::changePrice(int prop) {
     if (floe::Node* label = getChildByName(prefix + "Price")) label->setVisible(true);
     removeChildByName(prefix + "Free");
   }
-  if (auto* label = getChildByName<floe::Label*>(prefix + "Price")) label->setString(std::to_string(_model->price(prop)));
+  if (auto* label = getChildByName<floe::Label*>(prefix + "Price"))
+    label->setString(std::to_string(_model->price(prop)));
   layoutPrice(prop);
 }
 

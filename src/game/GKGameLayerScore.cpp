@@ -152,7 +152,8 @@ void GKGameLayer::freshTarget() {
   std::vector<GKGameModel::RankEntry> entries;
   entries.reserve(ranks.size());
   for (const RankUserInfo& r : ranks) entries.push_back({r.uid, r.score});
-  const GKGameModel::Rival rival = _model->chooseRival(entries, GKGlobal::GetInstance()->getMyUserID());
+  const GKGameModel::Rival rival =
+      _model->chooseRival(entries, GKGlobal::GetInstance()->getMyUserID());
   if (rival.kind == GKGameModel::RivalKind::NoRanking) {
     floe::log("没有--缓存--的排行数据");
     return;
@@ -176,7 +177,8 @@ void GKGameLayer::freshTarget() {
   }
   setVisible(scoreLabel, true);
   setVisible(nameLabel, true);
-  if (auto* label = dynamic_cast<floe::Label*>(scoreLabel)) label->setString(std::to_string(_model->targetScore()));
+  if (auto* label = dynamic_cast<floe::Label*>(scoreLabel))
+    label->setString(std::to_string(_model->targetScore()));
   // A long nickname is shortened to end before the board's right edge (the props column).
   if (auto* label = dynamic_cast<floe::Label*>(nameLabel)) {
     const float room = _board ? _board->getContentSize().width - label->getPositionX() - 12.f : 0.f;

@@ -64,7 +64,8 @@ int GKGameModel::draw(int lo, int hi) {
 
 // --- Record ---
 
-void GKGameModel::startRecord(const std::string& randomState, int bestScore, bool dash, bool resumed) {
+void GKGameModel::startRecord(const std::string& randomState, int bestScore, bool dash,
+                              bool resumed) {
   _record.clear();
   _record.randomState = randomState;
   _record.bestScore = bestScore;
@@ -115,7 +116,8 @@ bool GKGameModel::startScore(GKGameStore& store, bool resume) {
   if (resume) {
     int score = readInt(store, "GameScore", 0);
     if (score < 0 || score > kMaxPlausibleScore) {
-      log(format("GKGameLayer: saved score %d cannot come from a game; the game resumes at 0", score));
+      log(format("GKGameLayer: saved score %d cannot come from a game; the game resumes at 0",
+                 score));
       score = 0;
     }
     _score = score;
@@ -146,7 +148,8 @@ void GKGameModel::resetFreeCells() {
 std::vector<int> GKGameModel::addBaseBoard() {
   std::vector<int> ids;
   for (int row = kBaseRows - 1; row >= 0; --row) {
-    for (int col = 0; col < kColumns; ++col) ids.push_back(addBlock(getWantedColor(row, col), row, col));
+    for (int col = 0; col < kColumns; ++col)
+      ids.push_back(addBlock(getWantedColor(row, col), row, col));
   }
   return ids;
 }
@@ -158,7 +161,8 @@ std::vector<int> GKGameModel::restoreBoard(GKGameStore& store) {
       const int color = readInt(store, cellKey(row, col), 0);
       if (color == 0) continue;
       if (!isValidColor(color)) {
-        log(format("GKGameLayer: saved cell (%d, %d) holds colour %d; it is left free", row, col, color));
+        log(format("GKGameLayer: saved cell (%d, %d) holds colour %d; it is left free", row, col,
+                   color));
         continue;
       }
       ids.push_back(addBlock(color, row, col));
@@ -183,7 +187,8 @@ void GKGameModel::restoreCandidates(GKGameStore& store) {
     if (color == 0) log("提示快有异常");
     if (!isValidColor(color)) {
       // Damaged saved data: a colour without a picture becomes a fresh one.
-      log(format("GKGameLayer: stored candidate %d has colour %d; a random colour replaces it", i, color));
+      log(format("GKGameLayer: stored candidate %d has colour %d; a random colour replaces it", i,
+                 color));
       color = getLimitedColor(i, true);
     }
     _candidates.push_back(color);
@@ -241,7 +246,9 @@ const GKGameModel::Block* GKGameModel::blockById(int id) const {
   return it != _blocks.end() && it->id == id ? &*it : nullptr;
 }
 
-bool GKGameModel::isFree(int row, int col) const { return inGrid(row, col) && _free[slot(row, col)]; }
+bool GKGameModel::isFree(int row, int col) const {
+  return inGrid(row, col) && _free[slot(row, col)];
+}
 
 int GKGameModel::freeCount() const {
   return static_cast<int>(std::count(std::begin(_free), std::end(_free), true));
@@ -273,14 +280,17 @@ void GKGameModel::clearBlocks() {
 
 void GKGameModel::setCandidate(int i, int color) {
   if (i < 0) return;
-  if (static_cast<int>(_candidates.size()) <= i) _candidates.resize(static_cast<size_t>(i) + 1, kMinColor);
+  if (static_cast<int>(_candidates.size()) <= i)
+    _candidates.resize(static_cast<size_t>(i) + 1, kMinColor);
   _candidates[static_cast<size_t>(i)] = color;
 }
 
 std::vector<std::string> GKGameModel::rows(int count) const {
   std::vector<std::string> out(static_cast<size_t>(count), std::string(kColumns, '.'));
   for (const Block& b : _blocks) {
-    if (b.row >= 0 && b.row < count) out[static_cast<size_t>(count - 1 - b.row)][static_cast<size_t>(b.col)] = static_cast<char>('0' + b.color);
+    if (b.row >= 0 && b.row < count)
+      out[static_cast<size_t>(count - 1 - b.row)][static_cast<size_t>(b.col)] =
+          static_cast<char>('0' + b.color);
   }
   return out;
 }
@@ -409,8 +419,7 @@ GKGameModel::EraseStep GKGameModel::erase() {
     std::vector<int> merged{block.id};
     for (auto it = groups.begin(); it != groups.end();) {
       const Block* front = blockById(it->front());
-      bool joins = front->color == block.color &&
-                   std::any_of(it->begin(), it->end(), [&](int id) {
+      bool joins = front->color == block.color && std::any_of(it->begin(), it->end(), [&](int id) {
                      const Block* m = blockById(id);
                      const int dr = std::abs(m->row - block.row);
                      const int dc = std::abs(m->col - block.col);
@@ -450,7 +459,8 @@ GKGameModel::EraseStep GKGameModel::erase() {
   step.erased.reserve(erased.size());
   _blocks.erase(std::remove_if(_blocks.begin(), _blocks.end(),
                                [&](const Block& b) {
-                                 if (!std::binary_search(erased.begin(), erased.end(), b.id)) return false;
+                                 if (!std::binary_search(erased.begin(), erased.end(), b.id))
+                                   return false;
                                  step.erased.push_back(b.id);
                                  setFree(b.row, b.col, true);
                                  return true;
@@ -598,7 +608,8 @@ std::vector<int> GKGameModel::reset() {
   if (_ended) return colors;
   std::vector<int> unused;
   for (int color = kMinColor; color <= kMaxColor; ++color) {
-    if (std::find(_candidates.begin(), _candidates.end(), color) == _candidates.end()) unused.push_back(color);
+    if (std::find(_candidates.begin(), _candidates.end(), color) == _candidates.end())
+      unused.push_back(color);
   }
   for (size_t i = 0; i < _candidates.size(); ++i) {
     int color;

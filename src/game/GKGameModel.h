@@ -53,7 +53,7 @@ class GKGameModel {
     int color = 0;
   };
   struct EraseStep {
-    bool ran = false;  // false once the game has ended
+    bool ran = false;                      // false once the game has ended
     std::vector<std::vector<int>> groups;  // the groups erased, by block id
     std::vector<int> erased;               // every erased block, in block order
     int points = 0;
@@ -219,7 +219,10 @@ class GKGameModel {
   void setDropNum(int n) { _dropNum = n; }
   void setHardBlockCounter(int n) { _hardBlockCounter = n; }
   void setCandidate(int i, int color);
-  void setPrices(int reset, int cut) { _resetPrice = reset; _cutPrice = cut; }
+  void setPrices(int reset, int cut) {
+    _resetPrice = reset;
+    _cutPrice = cut;
+  }
   void setUsedRelive(bool used) { _usedRelive = used; }
   void clearBlocks();
   // Rows of text from the top row down ('.' free, '1' to '5' a colour), the board's rows 0 to
@@ -242,7 +245,9 @@ class GKGameModel {
  private:
   static constexpr int kGridRows = kRows + 2;  // rows -1 to 11
   static int slot(int row, int col) { return (row + 1) * kColumns + col; }
-  static bool inGrid(int row, int col) { return row >= -1 && row <= kRows && col >= 0 && col < kColumns; }
+  static bool inGrid(int row, int col) {
+    return row >= -1 && row <= kRows && col >= 0 && col < kColumns;
+  }
 
   int draw(int lo, int hi);
   void log(const std::string& line) const;

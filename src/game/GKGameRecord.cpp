@@ -89,8 +89,10 @@ bool GKGameRecord::fromText(const std::string& text, GKGameRecord* out, std::str
     in >> word;
     if (number == 1) {
       int version = 0;
-      if (word != kMagic || !readInt(in, &version) || !atEnd(in)) return fail(number, "not a game record");
-      if (version != kVersion) return fail(number, "record version " + std::to_string(version) + " is not known");
+      if (word != kMagic || !readInt(in, &version) || !atEnd(in))
+        return fail(number, "not a game record");
+      if (version != kVersion)
+        return fail(number, "record version " + std::to_string(version) + " is not known");
       continue;
     }
     if (record.finished) return fail(number, "text after the end line");
@@ -104,23 +106,29 @@ bool GKGameRecord::fromText(const std::string& text, GKGameRecord* out, std::str
       if (!readInt(in, &record.bestScore) || !atEnd(in)) return fail(number, "bad best score");
     } else if (word == "dash") {
       int dash = 0;
-      if (!readInt(in, &dash) || (dash != 0 && dash != 1) || !atEnd(in)) return fail(number, "bad dash flag");
+      if (!readInt(in, &dash) || (dash != 0 && dash != 1) || !atEnd(in))
+        return fail(number, "bad dash flag");
       record.dash = dash == 1;
     } else if (word == "resumed") {
       int resumed = 0;
-      if (!readInt(in, &resumed) || (resumed != 0 && resumed != 1) || !atEnd(in)) return fail(number, "bad resumed flag");
+      if (!readInt(in, &resumed) || (resumed != 0 && resumed != 1) || !atEnd(in))
+        return fail(number, "bad resumed flag");
       record.resumed = resumed == 1;
     } else if (word == "key") {
       StartKey k;
-      if (!(in >> k.key) || !plainKey(k.key) || !readInt(in, &k.value) || !atEnd(in)) return fail(number, "bad start key");
+      if (!(in >> k.key) || !plainKey(k.key) || !readInt(in, &k.value) || !atEnd(in))
+        return fail(number, "bad start key");
       record.startKeys.push_back(k);
     } else if (word == "move" || word == "prop" || word == "relive") {
       Entry e;
       e.kind = word == "move" ? Kind::Move : word == "prop" ? Kind::Prop : Kind::Relive;
-      if (!readLong(in, &e.step) || e.step < 0 || !readInt(in, &e.a)) return fail(number, "bad " + word);
-      if (e.kind == Kind::Move && (!readInt(in, &e.row) || !readInt(in, &e.col))) return fail(number, "bad move");
+      if (!readLong(in, &e.step) || e.step < 0 || !readInt(in, &e.a))
+        return fail(number, "bad " + word);
+      if (e.kind == Kind::Move && (!readInt(in, &e.row) || !readInt(in, &e.col)))
+        return fail(number, "bad move");
       if (!atEnd(in)) return fail(number, "bad " + word);
-      if (!record.entries.empty() && e.step < record.entries.back().step && record.entries.back().kind != Kind::DrawState)
+      if (!record.entries.empty() && e.step < record.entries.back().step &&
+          record.entries.back().kind != Kind::DrawState)
         return fail(number, "entries out of order");
       record.entries.push_back(e);
     } else if (word == "draws") {

@@ -12,10 +12,10 @@ class GKGameRecord {
   enum class Kind { Move, Prop, Relive, DrawState };
   struct Entry {
     Kind kind = Kind::Move;
-    long step = 0;  // model steps taken before it (for DrawState: the game's draws before it)
-    int a = 0;      // Move: candidate; Prop: prop (1 Reset, 2 Cut); Relive: 1 paid, 0 declined
-    int row = 0;    // Move only
-    int col = 0;    // Move only
+    long step = 0;      // model steps taken before it (for DrawState: the game's draws before it)
+    int a = 0;          // Move: candidate; Prop: prop (1 Reset, 2 Cut); Relive: 1 paid, 0 declined
+    int row = 0;        // Move only
+    int col = 0;        // Move only
     std::string state;  // DrawState only: generator state before that draw
   };
   struct StartKey {

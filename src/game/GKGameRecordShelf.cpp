@@ -10,7 +10,8 @@
 namespace {
 
 std::string slotName(long number) {
-  return std::string(GKGameRecordShelf::kFolder) + "game-" + std::to_string(number % GKGameRecordShelf::kKept) + ".txt";
+  return std::string(GKGameRecordShelf::kFolder) + "game-" +
+         std::to_string(number % GKGameRecordShelf::kKept) + ".txt";
 }
 
 // The number of the newest record, -1 for none (or an unreadable pointer).
@@ -22,7 +23,8 @@ long latestNumber() {
   char* end = nullptr;
   const long number = std::strtol(text.c_str(), &end, 10);
   if (end == text.c_str() || number < 0) {
-    floe::log("GKGameRecordShelf: %s does not hold a record number; numbering starts again", path.c_str());
+    floe::log("GKGameRecordShelf: %s does not hold a record number; numbering starts again",
+              path.c_str());
     return -1;
   }
   return number;
@@ -39,8 +41,9 @@ bool GKGameRecordShelf::keep(const GKGameRecord& record) {
     return false;
   }
   // The pointer moves only once its record is complete.
-  if (!files->writeStringToFile(std::to_string(number) + " " + name.substr(name.rfind('/') + 1) + "\n",
-                                std::string(kFolder) + "latest")) {
+  if (!files->writeStringToFile(
+          std::to_string(number) + " " + name.substr(name.rfind('/') + 1) + "\n",
+          std::string(kFolder) + "latest")) {
     floe::log("GKGameRecordShelf: the pointer to the newest record could not be written");
     return false;
   }

@@ -137,11 +137,14 @@ GKGameReplay::Result GKGameReplay::run(const GKGameRecord& record) {
     const GKGameRecord::Entry& e = record.entries[i];
     if (e.kind == GKGameRecord::Kind::DrawState) continue;
     while (runner.busy() && model.steps() < e.step) runner.step(store);
-    if (model.steps() != e.step) return fail(i, "the game is at step " + std::to_string(model.steps()) + ", not " + std::to_string(e.step));
+    if (model.steps() != e.step)
+      return fail(i, "the game is at step " + std::to_string(model.steps()) + ", not " +
+                         std::to_string(e.step));
     if (model.isEnded()) return fail(i, "after the end of the game");
     switch (e.kind) {
       case GKGameRecord::Kind::Move: {
-        if (runner.busy() || model.isReliveOpen()) return fail(i, "a move while the board takes no touches");
+        if (runner.busy() || model.isReliveOpen())
+          return fail(i, "a move while the board takes no touches");
         const GKGameModel::Placed placed = model.place(e.row, e.col, e.a);
         if (!placed.accepted) return fail(i, "a move outside the board or without that candidate");
         model.redrawCandidate(e.a);

@@ -18,13 +18,13 @@
 #include "screens/GKPopWindows.h"
 #include "screens/GKResultLayer.h"
 #include "shell/GKConstants.h"
-#include "social/GKRankAward.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
 #include "shell/GKMainScene.h"
 #include "shell/GKPushMessage.h"
 #include "social/GKChallengeGate.h"
 #include "social/GKMailLayer.h"
+#include "social/GKRankAward.h"
 #include "social/GKRankingLayer.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "floe/actions/MoveActions.h"
 #include "floe/actions/Sequence.h"
 #include "floe/base/Log.h"
-#include "floe/menu/Menu.h"
-#include "floe/menu/MenuItem.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventDispatcher.h"
 #include "floe/events/EventListenerKeyboard.h"
+#include "floe/menu/Menu.h"
+#include "floe/menu/MenuItem.h"
 #include "screens/GKPauseLayer.h"
 #include "shell/GKGameHelper.h"
 #include "shell/GKGlobal.h"
@@ -34,8 +34,8 @@ bool GKGameUILayer::init() {
     GKSoundHelper::GetInstance()->playSound("SoundFiles/Eff_Btn.mp3", false);
     pauseGame();
   };
-  floe::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      back, this);
+  floe::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(back,
+                                                                                              this);
   return true;
 }
 

@@ -11,8 +11,12 @@ class GKUserDataGameStore : public GKGameStore {
     static GKUserDataGameStore store;
     return store;
   }
-  int getInt(const std::string& key, int fallback) override { return data()->getIntForKey(key, fallback); }
-  bool getBool(const std::string& key, bool fallback) override { return data()->getBoolForKey(key, fallback); }
+  int getInt(const std::string& key, int fallback) override {
+    return data()->getIntForKey(key, fallback);
+  }
+  bool getBool(const std::string& key, bool fallback) override {
+    return data()->getBoolForKey(key, fallback);
+  }
   void setInt(const std::string& key, int value) override { data()->setIntForKey(key, value); }
   void setBool(const std::string& key, bool value) override { data()->setBoolForKey(key, value); }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "floe/base/Log.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventDispatcher.h"
-#include "floe/base/Log.h"
 #include "floe/events/EventListenerKeyboard.h"
 #include "floe/events/EventListenerTouchOneByOne.h"
 #include "floe/menu/Menu.h"

@@ -59,7 +59,8 @@ void GKPauseLayer::addUI() {
 
   if (floe::Sprite* base = floe::Sprite::create(kBackground)) {
     const floe::Size s = base->getContentSize();
-    if (s.width > 0 && s.height > 0) base->setScale(right / s.width, helper->getVisibleSize().height / s.height);
+    if (s.width > 0 && s.height > 0)
+      base->setScale(right / s.width, helper->getVisibleSize().height / s.height);
     base->setPosition(helper->getScreenCenter());
     addChild(base, -1, "BG");
   } else {

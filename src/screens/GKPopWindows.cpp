@@ -124,7 +124,9 @@ void GKPopWindows::addUI() {
     case WINDOWS_LOGIN_USE_COIN: addLoginUseCoin(); break;
     case WINDOWS_DISPLAY_ADS: addDisplayAds(); break;
     case WINDOWS_CHALLENGE_LOCKED: addChallengeLocked(); break;
-    case WINDOWS_EXIT_GAME: addExitGame(); break;
+    case WINDOWS_EXIT_GAME:
+      addExitGame();
+      break;
     default: floe::log("GKPopWindows: no window of kind %d; only the dimmer shows", _kind); break;
   }
 }
@@ -334,9 +336,9 @@ void GKPopWindows::addCoinLeck() {
 
 void GKPopWindows::addNoAward() {
   addWindow("Ranking_BGBase.png", kWindowWidth, 360);
-  floe::Label* message = addMessage("结算时  分是没有奖励的哦~\n去玩一局吧！",
-                                    "A score of    earns no reward.\nPlay a game to win one!",
-                                    36, 38, 128, 127, true);
+  floe::Label* message =
+      addMessage("结算时  分是没有奖励的哦~\n去玩一局吧！",
+                 "A score of    earns no reward.\nPlay a game to win one!", 36, 38, 128, 127, true);
   message->setLineSpacing(chinese() ? 25.f : 30.f);
   floe::Label* zero = text("0", kNumberFont, 34, kHighlight);
   widenGap(0, 0, zero->getContentSize().width + 2 * kGapMargin);
@@ -361,8 +363,9 @@ void GKPopWindows::addChallengeGuest() {
 
 void GKPopWindows::addRankLock() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 356);
-  floe::Label* message = addMessage("排行榜未开启\n多玩几局获取排名！",
-                                    "Play a few more games\nto join the ranking!", 36, 46, 116, 120, false);
+  floe::Label* message =
+      addMessage("排行榜未开启\n多玩几局获取排名！", "Play a few more games\nto join the ranking!",
+                 36, 46, 116, 120, false);
   message->setLineHeight(chinese() ? 56.f : 64.f);
   addCloseButton();
 }
@@ -370,9 +373,9 @@ void GKPopWindows::addRankLock() {
 void GKPopWindows::addRankUnlocked() {
   const bool zh = chinese();
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 360);
-  floe::Label* message = addMessage("恭喜你进入了排行榜\n记得每天来领奖励哦~",
-                                    "You're in the ranking!\nCome back daily for your bonus!",
-                                    36, 38, 173, 170, true);
+  floe::Label* message =
+      addMessage("恭喜你进入了排行榜\n记得每天来领奖励哦~",
+                 "You're in the ranking!\nCome back daily for your bonus!", 36, 38, 173, 170, true);
   message->setLineSpacing(zh ? 15.f : 25.f);
   addTwoButtons(GKGameHelper::GetInstance()->getPlistString("Global_No"), "");
   auto* right = _menu->getChildByName<floe::MenuItem*>(kRight);
@@ -499,8 +502,8 @@ void GKPopWindows::addDisplayAds() {
 void GKPopWindows::addChallengeLocked() {
   addWindow("GameScene_WindowsBase.png", kWindowWidth, 356);
   floe::Label* message = addMessage("以当前分数向对方\n发起的挑战还在进行中哟",
-                                    "You already sent this score.\nPlay again to send a new one!", 36,
-                                    46, 116, 120, false);
+                                    "You already sent this score.\nPlay again to send a new one!",
+                                    36, 46, 116, 120, false);
   message->setLineHeight(chinese() ? 56.f : 64.f);
   addCloseButton();
 }

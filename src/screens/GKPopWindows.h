@@ -16,17 +16,17 @@ class Scale9Sprite;
 }  // namespace floe
 
 enum WINDOWS_TYPE {
-  WINDOWS_COIN_DES = 1,          // what QB coins are
-  WINDOWS_COIN_LECK = 2,         // not enough QB coins
-  WINDOWS_NO_AWARD = 4,          // no ranking award for 0 points
-  WINDOWS_CHALLENGE_GUEST = 5,   // guests cannot be challenged
-  WINDOWS_RANK_LOCK = 6,         // ranking not open yet
-  WINDOWS_RANK_UNLOCKED = 7,     // ranking now open
-  WINDOWS_LOGIN_TO_QB = 8,       // log in to unlock challenges
-  WINDOWS_LOGIN_USE_COIN = 9,    // log in to use coins
-  WINDOWS_DISPLAY_ADS = 11,      // recommended games offer
-  WINDOWS_CHALLENGE_LOCKED = 12, // a challenge with this score is already running
-  WINDOWS_EXIT_GAME = 13,        // the back key on the main menu: leave the game?
+  WINDOWS_COIN_DES = 1,           // what QB coins are
+  WINDOWS_COIN_LECK = 2,          // not enough QB coins
+  WINDOWS_NO_AWARD = 4,           // no ranking award for 0 points
+  WINDOWS_CHALLENGE_GUEST = 5,    // guests cannot be challenged
+  WINDOWS_RANK_LOCK = 6,          // ranking not open yet
+  WINDOWS_RANK_UNLOCKED = 7,      // ranking now open
+  WINDOWS_LOGIN_TO_QB = 8,        // log in to unlock challenges
+  WINDOWS_LOGIN_USE_COIN = 9,     // log in to use coins
+  WINDOWS_DISPLAY_ADS = 11,       // recommended games offer
+  WINDOWS_CHALLENGE_LOCKED = 12,  // a challenge with this score is already running
+  WINDOWS_EXIT_GAME = 13,         // the back key on the main menu: leave the game?
 };
 
 class GKPopWindows : public floe::Layer {

@@ -1,7 +1,8 @@
 #pragma once
 // The revive offer that interrupts a lost game: pay 5 QB coins to go on ("Coin", captioned
-// with the price), or decline ("No", the close button or the back key) and the game ends. Either way it posts "Event_UseRelive" once, with GKGlobal's used-relive flag
-// telling which, and removes itself. It swallows every touch while it exists.
+// with the price), or decline ("No", the close button or the back key) and the game ends. Either
+// way it posts "Event_UseRelive" once, with GKGlobal's used-relive flag telling which, and removes
+// itself. It swallows every touch while it exists.
 #include <memory>
 
 #include "floe/core/Layer.h"

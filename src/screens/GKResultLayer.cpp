@@ -117,7 +117,8 @@ void GKResultLayer::addUI() {
 
   if (floe::Sprite* base = floe::Sprite::create("GameScene_PauseBase.png")) {
     const floe::Size s = base->getContentSize();
-    if (s.width > 0 && s.height > 0) base->setScale(right / s.width, helper->getVisibleSize().height / s.height);
+    if (s.width > 0 && s.height > 0)
+      base->setScale(right / s.width, helper->getVisibleSize().height / s.height);
     base->setPosition(helper->getScreenCenter());
     addChild(base, -10, "BG");
   } else {
@@ -149,8 +150,9 @@ void GKResultLayer::addUI() {
     _startBtn->addChild(caption, 1, "Caption");
   }
 
-  if (floe::MenuItem* coin = addButton("MainScene_Coin.png", "MainScene_Coin.png", "Coin",
-                                       floe::Vec2(right * 0.1328f, helper->getScreenTop() - 45.f))) {
+  if (floe::MenuItem* coin =
+          addButton("MainScene_Coin.png", "MainScene_Coin.png", "Coin",
+                    floe::Vec2(right * 0.1328f, helper->getScreenTop() - 45.f))) {
     _coinLabel = floe::Label::createWithTTF(number(GKIosAndroid::GetInstance()->QBGetCurrentCredit()), kNumberFont, 30);
     _coinLabel->setAnchorPoint(floe::Vec2(0, 0.5f));
     _coinLabel->setPosition(72, coin->getContentSize().height * 0.5f);

@@ -52,20 +52,21 @@ floe::Node* showText(const std::string& text) {
   const floe::Size textSize(std::min(width, kMaxTextWidth),
                             label->getContentSize().height * label->getScaleY());
 
-  floe::Scale9Sprite* bubble = floe::Scale9Sprite::createWithSpriteFrameName("GameScene_WindowsBase.png");
+  floe::Scale9Sprite* bubble =
+      floe::Scale9Sprite::createWithSpriteFrameName("GameScene_WindowsBase.png");
   if (!bubble) bubble = floe::Scale9Sprite::create();
   bubble->setColor(kBubbleColour);
-  bubble->setContentSize(floe::Size(textSize.width + 2 * kPaddingX, textSize.height + 2 * kPaddingY));
+  bubble->setContentSize(
+      floe::Size(textSize.width + 2 * kPaddingX, textSize.height + 2 * kPaddingY));
   bubble->setPosition(helper->getScreenRight() * 0.5f, helper->getScreenTop() * 0.22f);
   bubble->setCascadeOpacityEnabled(true);
   label->setPosition(bubble->getContentSize().width * 0.5f, bubble->getContentSize().height * 0.5f);
   bubble->addChild(label, 1, "ToastText");
   bubble->setOpacity(0);
   scene->addChild(bubble, kToastZ, kName);
-  bubble->runAction(floe::Sequence::create({floe::FadeIn::create(kFadeSeconds),
-                                            floe::DelayTime::create(kShownSeconds),
-                                            floe::FadeOut::create(kFadeSeconds),
-                                            floe::RemoveSelf::create()}));
+  bubble->runAction(floe::Sequence::create(
+      {floe::FadeIn::create(kFadeSeconds), floe::DelayTime::create(kShownSeconds),
+       floe::FadeOut::create(kFadeSeconds), floe::RemoveSelf::create()}));
   return bubble;
 }
 

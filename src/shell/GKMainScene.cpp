@@ -266,8 +266,9 @@ void GKMainScene::addUI() {
   // Coin and user center belong to the menu but start above the screen: their own slide
   // undoes the menu's.
   std::vector<floe::Node*> corner;
-  if (floe::MenuItem* coin = addButton("MainScene_Coin.png", "MainScene_Coin.png", "Coin",
-                                       floe::Vec2(right * 0.1328f, top - kCoinBelowTop + rise + drop))) {
+  if (floe::MenuItem* coin =
+          addButton("MainScene_Coin.png", "MainScene_Coin.png", "Coin",
+                    floe::Vec2(right * 0.1328f, top - kCoinBelowTop + rise + drop))) {
     _coinLabel = floe::Label::createWithTTF(std::to_string(GKIosAndroid::GetInstance()->QBGetCurrentCredit()),
                                             kNumberFont, 30);
     if (_coinLabel) {
@@ -399,8 +400,10 @@ void GKMainScene::onStartGame() {
   auto leave = floe::CallFunc::create([] { GKGameHelper::GetInstance()->goToNextScene(GKGameScene::createScene()); });
   floe::Node* base = getChildByName("Base");
   if (base) {
-    base->runAction(floe::Sequence::create({floe::MoveTo::create(kSlideTime, floe::Vec2(right * 0.3828f, helper->getDesignTop() * 0.5f)),
-                                            floe::DelayTime::create(kAfterBoardArrives), leave}));
+    base->runAction(floe::Sequence::create(
+        {floe::MoveTo::create(kSlideTime,
+                              floe::Vec2(right * 0.3828f, helper->getDesignTop() * 0.5f)),
+         floe::DelayTime::create(kAfterBoardArrives), leave}));
   } else {
     runAction(floe::Sequence::create(floe::DelayTime::create(kSlideTime + kAfterBoardArrives), leave));
   }

@@ -89,8 +89,10 @@ std::vector<std::shared_ptr<OwnerWatch>>& foundPlayerFlows() {
 
 bool foundPlayerFlowRunning(const floe::Node* scene) {
   auto& flows = foundPlayerFlows();
-  flows.erase(std::remove_if(flows.begin(), flows.end(), [](const auto& w) { return w->gone; }), flows.end());
-  return std::any_of(flows.begin(), flows.end(), [scene](const auto& w) { return w->node == scene; });
+  flows.erase(std::remove_if(flows.begin(), flows.end(), [](const auto& w) { return w->gone; }),
+              flows.end());
+  return std::any_of(flows.begin(), flows.end(),
+                     [scene](const auto& w) { return w->node == scene; });
 }
 
 void endFoundPlayerFlow(const std::shared_ptr<OwnerWatch>& watch) {

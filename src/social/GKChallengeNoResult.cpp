@@ -151,8 +151,9 @@ void GKChallengeNoResult::addWagerLine() {
 void GKChallengeNoResult::addScoreLine() {
   GKGameHelper* helper = GKGameHelper::GetInstance();
   const bool cn = chinese();
-  floe::Label* caption = face::addText(_panel, gameHelper()->getPlistString("PublishC_Score") + (chinese() ? "：" : ": "), helper->getLanguageFont(),
-                                       cn ? 18.f : 22.f, 0, cn ? 55.f : 56.f, 1, "ScoreLabel");
+  floe::Label* caption = face::addText(
+      _panel, gameHelper()->getPlistString("PublishC_Score") + (chinese() ? "：" : ": "),
+      helper->getLanguageFont(), cn ? 18.f : 22.f, 0, cn ? 55.f : 56.f, 1, "ScoreLabel");
   floe::Label* number = face::addText(_panel, std::to_string(GKGlobal::GetInstance()->getCurrentScore()),
                                       face::kNumberFont, 18, 0, 55, 1, "ScoreNumber");
   // Side by side, centred together, a small gap after the colon.
@@ -211,8 +212,12 @@ void GKChallengeNoResult::publishChallenge(int uid, const std::string& nickname,
 
 void GKChallengeNoResult::accept() {
   if (!challenge_upload::coinsCoverStake(this, _record.stake, kPopZ)) return;
-  static const challenge_upload::Texts texts{kOwner, "acceptance", "挑战接受失败", "挑战接受:提交分数失败",
-                                             "挑战接受:提交分数成功", "Toast_ScoreSent"};
+  static const challenge_upload::Texts texts{kOwner,
+                                             "acceptance",
+                                             "挑战接受失败",
+                                             "挑战接受:提交分数失败",
+                                             "挑战接受:提交分数成功",
+                                             "Toast_ScoreSent"};
   const int challengeId = _record.challengeId;
   challenge_upload::sendWithScore(
       this, kWaitZ, texts, [challengeId](std::function<void(bool)> done) {

@@ -218,11 +218,10 @@ void GKChallengeResult::share() {
   }
   // The file may be written after this screen has gone, which the callback does not need.
   GKGameHelper::GetInstance()->saveLayerAsImage(picture, [](const std::string& path) {
-    GKIosAndroid::GetInstance()->QBSharePicture("default", path,
-                                                [](bool ok) {
-                                                  floe::log(ok ? "分享成功..." : "分享失败...");
-                                                  toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
-                                                });
+    GKIosAndroid::GetInstance()->QBSharePicture("default", path, [](bool ok) {
+      floe::log(ok ? "分享成功..." : "分享失败...");
+      toast::show(ok ? "Toast_Shared" : "Toast_ShareFailed");
+    });
   });
 }
 

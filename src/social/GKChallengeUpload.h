@@ -20,7 +20,7 @@ struct Texts {
   const char* requestFailed;
   const char* uploadFailed;
   const char* uploaded;
-  const char* sentNotice;     // key of the notice (toast) telling the player it went out
+  const char* sentNotice;  // key of the notice (toast) telling the player it went out
 };
 
 // Starts the challenge request; it calls `done(ok)` once, when the platform answers.

@@ -186,7 +186,8 @@ void GKMailLayer::freshDataFinish(const std::vector<ChallengeRecordInfo>& record
   const float height = _list.getRowHeight();
   const size_t shown = std::min(records.size(), kMaxRows);
   if (shown < records.size()) {
-    floe::log("GKMailLayer: the mail holds %zu challenges; the first %zu are shown", records.size(), shown);
+    floe::log("GKMailLayer: the mail holds %zu challenges; the first %zu are shown", records.size(),
+              shown);
   }
   _list.resizeRows(static_cast<int>(shown), [this, width, height](int) -> floe::ui::Widget* {
     GKMailCeil* row = GKMailCeil::create(floe::Size(width, height));
@@ -230,7 +231,8 @@ void GKMailLayer::loadMailIcon(std::string path, std::string url) {
   GKMailCeil* first = rows->second.front();
   first->updateAvatar(path);
   for (size_t i = 1; i < rows->second.size(); ++i) {
-    if (GKUserInfo* info = rows->second[i]->getUserInfo()) info->shareAvatar(first->getUserInfo(), path);
+    if (GKUserInfo* info = rows->second[i]->getUserInfo())
+      info->shareAvatar(first->getUserInfo(), path);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "audio/GKSoundHelper.h"
+#include "bridge/GKIosAndroid.h"
+#include "bridge/GKRefValue.h"
 #include "floe/base/Log.h"
 #include "floe/core/Director.h"
 #include "floe/events/EventDispatcher.h"
@@ -12,10 +14,8 @@
 #include "floe/nodes/LayerColor.h"
 #include "floe/nodes/Scale9Sprite.h"
 #include "floe/nodes/Sprite.h"
-#include "bridge/GKIosAndroid.h"
-#include "bridge/GKRefValue.h"
-#include "shell/GKConstants.h"
 #include "screens/GKModal.h"
+#include "shell/GKConstants.h"
 #include "shell/GKGameHelper.h"
 
 namespace {

@@ -121,7 +121,8 @@ void GKRankingHelp::addUI() {
   rules_page::addBadge(panel, 3, floe::Vec2(badgeX, 257), "GKRankingHelp");
 
   _rule1 = rules_page::addRuleText(
-      panel, zh ? "每天     会根据您的表现发放奖励哦" : "The daily bonus arrives at        every day.",
+      panel,
+      zh ? "每天     会根据您的表现发放奖励哦" : "The daily bonus arrives at        every day.",
       ruleSize, floe::Vec2(ruleX, zh ? 360.f : 361.f), 0.f, "Rule1");
   _dayTime = text("00:00", kNumberFont, 26, kRuleColour);
   _dayTime->setName("DayTime");
@@ -262,9 +263,8 @@ void GKRankingHelp::addTargetLine() {
   coin(zh ? 393.f : 380.f, "TargetWeekCoin");
   _targetWeekCoins = number("600", kTargetColour, zh ? 426.f : 415.f, zh ? 22.f : 21.f, "TargetWeekCoins");
 
-  floe::Label* first =
-      text(zh ? "恭喜获得排行榜第一名~" : "Congrats! You're No. 1 in the ranking!",
-           languageFont(), zh ? 21.f : 26.f, kTargetColour);
+  floe::Label* first = text(zh ? "恭喜获得排行榜第一名~" : "Congrats! You're No. 1 in the ranking!",
+                            languageFont(), zh ? 21.f : 26.f, kTargetColour);
   const floe::Size band = _firstGroup->getContentSize();
   first->setPosition(band.width * 0.5f, band.height * 0.5f - 1.f);
   first->setName("FirstText");

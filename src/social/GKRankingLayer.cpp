@@ -186,7 +186,8 @@ void GKRankingLayer::freshDataFinish(const std::vector<RankUserInfo>& ranks) {
   _list.setNoDataVisible(ranks.empty());
   const size_t shown = std::min(ranks.size(), kMaxRows);
   if (shown < ranks.size()) {
-    floe::log("GKRankingLayer: the ranking holds %zu rows; the first %zu are shown", ranks.size(), shown);
+    floe::log("GKRankingLayer: the ranking holds %zu rows; the first %zu are shown", ranks.size(),
+              shown);
   }
   _list.resizeRows(static_cast<int>(shown), [this](int number) { return makeRow(number); });
   collectRows();
@@ -473,8 +474,8 @@ void GKRankingLayer::addShareUI() {
   item->setPosition(438, 53);
   menu->addChild(item, 0, "Share");
   _sharePanel->addChild(menu, 0, "ShareMenu");
-  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell friends", helper->getLanguageFont(), chinese ? 28 : 32,
-                             floe::Color4B(255, 255, 255, 255));
+  floe::Label* caption = ttf(chinese ? "告诉朋友" : "Tell friends", helper->getLanguageFont(),
+                             chinese ? 28 : 32, floe::Color4B(255, 255, 255, 255));
   caption->setLineSpacing(-2);
   caption->setPosition(438, chinese ? 51 : 53);
   _sharePanel->addChild(caption, 1, "ShareText");

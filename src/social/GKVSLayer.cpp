@@ -98,8 +98,9 @@ void GKVSLayer::addUI(const std::string& nickname, const std::string& avatarUrl)
 
   const bool chinese = helper->isChineseLanguage();
   const std::string score = std::to_string(GKGlobal::GetInstance()->getCurrentScore());
-  floe::Label* caption = face::addText(_panel, helper->getPlistString("PublishC_Score") + (chinese ? "：" : ": "),
-                                       helper->getLanguageFont(), chinese ? 18.f : 22.f, 0, chinese ? 55.f : 56.f);
+  floe::Label* caption =
+      face::addText(_panel, helper->getPlistString("PublishC_Score") + (chinese ? "：" : ": "),
+                    helper->getLanguageFont(), chinese ? 18.f : 22.f, 0, chinese ? 55.f : 56.f);
   floe::Label* number = face::addText(_panel, score, face::kNumberFont, 18, 0, 55);
   // Side by side, centred together, a small gap after the colon.
   constexpr float kScoreGap = 3.f;
@@ -255,8 +256,12 @@ void GKVSLayer::publishChallenge() {
   if (!challenge_upload::coinsCoverStake(this, _stake, kPopZ)) return;
   // A box left empty shows the default text as its placeholder; that text is what goes out.
   const std::string manifesto = _manifesto.empty() ? defaultManifesto() : _manifesto;
-  static const challenge_upload::Texts texts{kOwner, "invitation", "挑战发起失败", "挑战发起后:提交分数失败",
-                                             "挑战发起后:提交分数成功", "Toast_ChallengeSent"};
+  static const challenge_upload::Texts texts{kOwner,
+                                             "invitation",
+                                             "挑战发起失败",
+                                             "挑战发起后:提交分数失败",
+                                             "挑战发起后:提交分数成功",
+                                             "Toast_ChallengeSent"};
   const int targetUid = _targetUid;
   const int stake = _stake;
   challenge_upload::sendWithScore(

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   GKGameRecord record;
   std::string error;
   if (!GKGameRecord::fromText(text.str(), &record, &error)) {
-    std::fprintf(stderr, "tumblo-replay: %s is not a game record (%s)\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "tumblo-replay: %s is not a game record (%s)\n", path.c_str(),
+                 error.c_str());
     return 2;
   }
   const GKGameReplay::Result result = GKGameReplay::run(record);
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
   }
   std::printf("board\n");
   for (const std::string& row : result.rows) std::printf("%s\n", row.c_str());
-  std::printf("score %d\nended %s\nmoves %d\n", result.score, result.ended ? "yes" : "no", result.moves);
+  std::printf("score %d\nended %s\nmoves %d\n", result.score, result.ended ? "yes" : "no",
+              result.moves);
   if (record.finished) std::printf("claimed %d\n", record.claimedScore);
   if (check && result.score < wanted) {
     std::fprintf(stderr, "tumblo-replay: the record reaches %d, not %ld\n", result.score, wanted);

@@ -37,15 +37,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 // Every answer and notification of the host interface table: read the arguments, hand them to
 // GKAndroidCpp on this (host) thread.
-#define TUMBLO_ANSWER_ENTRY_POINT(java, forwarder, facade, shape)                    \
-  JNIEXPORT void JNICALL Java_com_quillbox_Tumblo_AppActivity_##java                 \
-      TUMBLO_SHAPE(shape, JNI_PARAMS) {                                               \
-    GKAndroidCpp::toIns()->forwarder TUMBLO_SHAPE(shape, FROM_JNI);                    \
+#define TUMBLO_ANSWER_ENTRY_POINT(java, forwarder, facade, shape)                               \
+  JNIEXPORT void JNICALL Java_com_quillbox_Tumblo_AppActivity_##java TUMBLO_SHAPE(shape,        \
+                                                                                  JNI_PARAMS) { \
+    GKAndroidCpp::toIns()->forwarder TUMBLO_SHAPE(shape, FROM_JNI);                             \
   }
-#define TUMBLO_NOTIFICATION_ENTRY_POINT(name, shape)                                   \
-  JNIEXPORT void JNICALL Java_com_quillbox_Tumblo_AppActivity_##name                 \
-      TUMBLO_SHAPE(shape, JNI_PARAMS) {                                               \
-    GKAndroidCpp::toIns()->name TUMBLO_SHAPE(shape, FROM_JNI);                         \
+#define TUMBLO_NOTIFICATION_ENTRY_POINT(name, shape)                                            \
+  JNIEXPORT void JNICALL Java_com_quillbox_Tumblo_AppActivity_##name TUMBLO_SHAPE(shape,        \
+                                                                                  JNI_PARAMS) { \
+    GKAndroidCpp::toIns()->name TUMBLO_SHAPE(shape, FROM_JNI);                                  \
   }
 TUMBLO_HOST_ANSWERS(TUMBLO_ANSWER_ENTRY_POINT)
 TUMBLO_HOST_NOTIFICATIONS(TUMBLO_NOTIFICATION_ENTRY_POINT)

@@ -225,9 +225,7 @@ template <typename R, typename... P>
 class HostCall<R(P...)> {
  public:
   explicit HostCall(const char* name) : name_(name) {}
-  R operator()(P... args) const {
-    return callHost<R>(name_, signatureOf<R(P...)>(), args...);
-  }
+  R operator()(P... args) const { return callHost<R>(name_, signatureOf<R(P...)>(), args...); }
 
  private:
   const char* name_;

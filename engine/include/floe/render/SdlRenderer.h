@@ -24,8 +24,8 @@ class SdlRenderer : public Renderer {
  public:
   // Initialises SDL video if needed. Null (and a log line) when no window opens or no
   // accelerated renderer exists for it.
-  static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width,
-                                                   int height, const WindowOptions& options);
+  static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width, int height,
+                                                   const WindowOptions& options);
 
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;

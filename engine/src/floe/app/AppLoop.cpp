@@ -15,9 +15,8 @@
 
 #include "floe/app/Application.h"
 #include "floe/app/HeadlessScript.h"
-#include "floe/app/WindowFit.h"
-#include "floe/render/WorkerQueue.h"
 #include "floe/app/SceneDump.h"
+#include "floe/app/WindowFit.h"
 #include "floe/audio/AudioEngine.h"
 #include "floe/base/Log.h"
 #include "floe/base/Random.h"
@@ -30,6 +29,7 @@
 #include "floe/render/RenderTexture.h"
 #include "floe/render/SdlRenderer.h"
 #include "floe/render/SoftwareRenderer.h"
+#include "floe/render/WorkerQueue.h"
 #include "floe/ui/TextInput.h"
 
 namespace floe {
@@ -307,8 +307,8 @@ Vec2 windowToFrame(float x, float y) {
 
 bool isOnPicture(int x, int y) {
   const LoopState& s = state();
-  return WindowFit::isOnPicture(
-      s.picture, Vec2(float(x) * s.pixelsPerUnitX, float(y) * s.pixelsPerUnitY));
+  return WindowFit::isOnPicture(s.picture,
+                                Vec2(float(x) * s.pixelsPerUnitX, float(y) * s.pixelsPerUnitY));
 }
 
 // The focused text field's box, for the input method's window.

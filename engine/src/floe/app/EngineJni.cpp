@@ -21,7 +21,7 @@ jint onJniLoad(JavaVM* vm) {
 }  // namespace floe
 
 extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass cls,
-                                                          jobjectArray args) {
+                                                           jobjectArray args) {
   using floe::JniHelper;
   if (!JniHelper::getJavaVM()) {
     // Loaded without JNI_OnLoad calling onJniLoad: the caller's VM is the one.
@@ -46,8 +46,9 @@ extern "C" JNIEXPORT jint JNICALL Java_floe_Engine_runLoop(JNIEnv* env, jclass c
   jmethodID reached = env->GetStaticMethodID(cls, "virtualTimeReached", "(D)V");
   if (!reached) {
     JniHelper::clearException(env, "Engine.virtualTimeReached");
-    floe::log("Engine.runLoop: floe.Engine has no virtualTimeReached(double); "
-              "the host hears no virtual clock");
+    floe::log(
+        "Engine.runLoop: floe.Engine has no virtualTimeReached(double); "
+        "the host hears no virtual clock");
   } else {
     floe::AppLoop::setVirtualClockListener([env, cls, reached](double seconds) {
       env->CallStaticVoidMethod(cls, reached, static_cast<jdouble>(seconds));

@@ -24,7 +24,8 @@ Vec2 WindowFit::toFrame(const Rect& picture, const Vec2& p) {
 
 bool WindowFit::isOnPicture(const Rect& picture, const Vec2& p) {
   return p.x >= picture.origin.x && p.y >= picture.origin.y &&
-         p.x < picture.origin.x + picture.size.width && p.y < picture.origin.y + picture.size.height;
+         p.x < picture.origin.x + picture.size.width &&
+         p.y < picture.origin.y + picture.size.height;
 }
 
 }  // namespace floe

@@ -55,13 +55,14 @@ SDL_Surface* resample(SDL_Surface* src, int w, int h) {
   const double fx = double(src->w) / w, fy = double(src->h) / h;
   for (int y = 0; y < h; ++y) {
     const int y0 = int(std::floor(y * fy)), y1 = std::max(y0 + 1, int(std::ceil((y + 1) * fy)));
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(y) * size_t(dst->pitch));
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                            size_t(y) * size_t(dst->pitch));
     for (int x = 0; x < w; ++x) {
       const int x0 = int(std::floor(x * fx)), x1 = std::max(x0 + 1, int(std::ceil((x + 1) * fx)));
       uint64_t a = 0, r = 0, g = 0, bl = 0, n = 0;
       for (int sy = y0; sy < std::min(y1, src->h); ++sy) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                            size_t(sy) * size_t(src->pitch));
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(src->pixels) + size_t(sy) * size_t(src->pitch));
         for (int sx = x0; sx < std::min(x1, src->w); ++sx) {
           const uint32_t p = row[sx];
           const uint32_t pa = p >> 24;
@@ -88,7 +89,9 @@ SDL_Surface* resample(SDL_Surface* src, int w, int h) {
 }  // namespace
 
 FontChain::FontChain(const std::string& primaryPath, int pixelSize, int outline)
-    : primaryPath_(primaryPath), pixelSize_(std::max(1, pixelSize)), outline_(std::max(0, outline)) {
+    : primaryPath_(primaryPath),
+      pixelSize_(std::max(1, pixelSize)),
+      outline_(std::max(0, outline)) {
   FontCache* cache = FontCache::getInstance();
   primary_ = cache->getFont(primaryPath_, pixelSize_);
   ChainFont own;
@@ -147,9 +150,8 @@ void FontChain::splitRuns(const std::string& line, std::vector<Run>& runs) {
       // Nothing has it: the label's own font shows its missing-glyph box.
       font = std::max(0, fontFor(cp));
     } else if (cp == ' ' && !runs.empty()) {
-      font = runs.back().font == 0 || !fonts_[size_t(runs.back().font)].fixedSize
-                 ? runs.back().font
-                 : 0;
+      font = runs.back().font == 0 || !fonts_[size_t(runs.back().font)].fixedSize ? runs.back().font
+                                                                                  : 0;
     }
     if (!runs.empty() && runs.back().font == font) {
       runs.back().end = i;
@@ -172,7 +174,8 @@ int FontChain::measure(const std::string& line) {
   // The common case, the label's font alone: measured as it is drawn, without copies.
   if (runs_.size() == 1 && runs_[0].font == 0) return runWidth(fonts_[0], line);
   int width = 0;
-  for (const Run& r : runs_) width += runWidth(fontAt(r.font), line.substr(r.begin, r.end - r.begin));
+  for (const Run& r : runs_)
+    width += runWidth(fontAt(r.font), line.substr(r.begin, r.end - r.begin));
   return width;
 }
 

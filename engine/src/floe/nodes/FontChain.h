@@ -72,7 +72,7 @@ class FontChain {
   std::vector<ChainFont> fonts_;
   const std::vector<std::string>* fallbacks_ = nullptr;
   size_t fallbacksAdded_ = 0;
-  std::vector<Run> runs_;         // reused
+  std::vector<Run> runs_;  // reused
 };
 
 }  // namespace floe

@@ -512,7 +512,8 @@ void Label::relayout() {
     }
     for (const std::string& line : lines_) width = std::max(width, float(font.measure(line)));
   }
-  lineBox_ = lineHeight_ > 0.f ? lineHeight_ : (font.primary() ? float(font.lineSkip()) : fontSize_);
+  lineBox_ =
+      lineHeight_ > 0.f ? lineHeight_ : (font.primary() ? float(font.lineSkip()) : fontSize_);
   const size_t n = lines_.size();
   textHeight_ = n ? std::max(0.f, float(n) * lineBox_ + float(n - 1) * lineSpacing_) : 0.f;
   Node::setContentSize(Size(dimensions_.width > 0.f ? dimensions_.width : width,

@@ -43,8 +43,7 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>(this)) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width,
-                                                       int height,
-                                                       const WindowOptions& options) {
+                                                       int height, const WindowOptions& options) {
   if (width <= 0 || height <= 0) {
     log("SdlRenderer: invalid window size %d x %d", width, height);
     return nullptr;
@@ -61,8 +60,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height, flags);
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, flags);
   if (!m.window) {
     log("SdlRenderer: cannot open a window: %s", SDL_GetError());
     return nullptr;
@@ -186,8 +185,8 @@ void* SdlRenderer::uploadTexture(Texture2D* texture) {
     handle = t;
     ++stats_.textureUploads;
   } else {
-    log("SdlRenderer: cannot upload a %d x %d texture (%s): %s", w, h,
-        texture->getPath().c_str(), SDL_GetError());
+    log("SdlRenderer: cannot upload a %d x %d texture (%s): %s", w, h, texture->getPath().c_str(),
+        SDL_GetError());
     if (t) SDL_DestroyTexture(t);
   }
   texture->setRendererHandle(this, handle);
@@ -231,16 +230,16 @@ void SdlRenderer::drawBatch(const Batch& b) {
   if (texture) {
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureScaleMode(texture, b.texture && b.texture->isAntiAlias() ? SDL_ScaleModeLinear
-                                                                          : SDL_ScaleModeNearest);
+                                                                           : SDL_ScaleModeNearest);
   } else {
     SDL_SetRenderDrawBlendMode(m.renderer, blend);
   }
   const BatchVertex* v = b.vertices;
   const int stride = int(sizeof(BatchVertex));
   static_assert(sizeof(Color4B) == sizeof(SDL_Color), "colours are handed to SDL as they are");
-  if (SDL_RenderGeometryRaw(m.renderer, texture, &v->x, stride,
-                            reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
-                            int(b.vertexCount), b.indices, int(b.indexCount), int(sizeof(int))) != 0)
+  if (SDL_RenderGeometryRaw(
+          m.renderer, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+          &v->u, stride, int(b.vertexCount), b.indices, int(b.indexCount), int(sizeof(int))) != 0)
     log("SdlRenderer: drawing failed: %s", SDL_GetError());
 }
 

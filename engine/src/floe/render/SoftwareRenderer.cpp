@@ -322,7 +322,8 @@ struct SoftwareRenderer::Impl {
     for (int y = 0; y < h; ++y)
       std::memcpy(t->pixels.data() + size_t(y) * size_t(w),
                   static_cast<const uint8_t*>(argb) + size_t(y) * size_t(pitch), size_t(w) * 4);
-    t->surface = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels.data(), w, h, 32, w * 4, kPixelFormat);
+    t->surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(t->pixels.data(), w, h, 32, w * 4, kPixelFormat);
     if (!t->surface) {
       keepSpare(t);
       return nullptr;
@@ -384,9 +385,7 @@ struct SoftwareRenderer::Impl {
   size_t stretchedBytes = 0;
   uint64_t frame = 0;
 
-  soft::Target target() {
-    return soft::Target{targetPixels.data(), width, height, width};
-  }
+  soft::Target target() { return soft::Target{targetPixels.data(), width, height, width}; }
 };
 
 SoftwareRenderer::SoftwareRenderer() : impl_(std::make_unique<Impl>(this)) {
@@ -419,8 +418,8 @@ bool SoftwareRenderer::resizeTarget(int width, int height) {
   m.height = height;
   if (m.presenter) {
     if (m.frameTexture) SDL_DestroyTexture(m.frameTexture);
-    m.frameTexture = SDL_CreateTexture(m.presenter, kPixelFormat, SDL_TEXTUREACCESS_STREAMING,
-                                       width, height);
+    m.frameTexture =
+        SDL_CreateTexture(m.presenter, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m.frameTexture) {
       log("SoftwareRenderer: cannot make the %d x %d frame texture: %s", width, height,
           SDL_GetError());
@@ -432,8 +431,7 @@ bool SoftwareRenderer::resizeTarget(int width, int height) {
 }
 
 std::unique_ptr<SoftwareRenderer> SoftwareRenderer::createOffscreen(int width, int height) {
-  if (width <= 0 || height <= 0 || width > Image::kMaxDimension ||
-      height > Image::kMaxDimension) {
+  if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension) {
     log("SoftwareRenderer: invalid off-screen size %d x %d", width, height);
     return nullptr;
   }
@@ -463,8 +461,8 @@ std::unique_ptr<SoftwareRenderer> SoftwareRenderer::createWindow(const std::stri
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   // Otherwise SDL shows a software renderer's window through an OpenGL texture.
   if (options.softwarePresent) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height, flags);
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, flags);
   if (!m.window) {
     log("SoftwareRenderer: cannot open a window: %s", SDL_GetError());
     return nullptr;  // the destructor ends SDL video if it started it
@@ -662,9 +660,8 @@ void SoftwareRenderer::dropIdleStretches() {
   }
 }
 
-void SoftwareRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices,
-                                     size_t vertexCount, const int* indices, size_t indexCount,
-                                     BlendMode mode) {
+void SoftwareRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                                     const int* indices, size_t indexCount, BlendMode mode) {
   Impl& m = *impl_;
   Picture* picture = m.white;
   if (texture) {
@@ -792,7 +789,8 @@ SoftwareRenderer::Picture* SoftwareRenderer::stretchedCopy(Texture2D* texture, c
   e.framesInARow = e.lastFrame + 1 == m.frame ? e.framesInARow + 1 : 1;
   e.lastFrame = m.frame;
   const size_t bytes = size_t(dw) * size_t(dh) * 4;
-  if (e.framesInARow < kStretchFramesBeforeCopy || m.stretchedBytes + bytes > stretchBudget(m.width, m.height))
+  if (e.framesInARow < kStretchFramesBeforeCopy ||
+      m.stretchedBytes + bytes > stretchBudget(m.width, m.height))
     return nullptr;
 
   // The texture's pixels as uploaded, stretched as drawBatch would stretch them.

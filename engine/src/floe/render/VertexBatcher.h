@@ -42,8 +42,8 @@ class VertexBatcher {
   // One call's geometry in target pixels (whole triangles only) into callVertices() and
   // callIndices(). False, with one log line per batcher, when an index lies outside the
   // vertices; nothing is then drawn. Untextured corners sample the middle of a texel.
-  bool transform(const Vertex* vertices, size_t vertexCount, const int* indices,
-                 size_t indexCount, bool textured);
+  bool transform(const Vertex* vertices, size_t vertexCount, const int* indices, size_t indexCount,
+                 bool textured);
   std::vector<BatchVertex>& callVertices() { return callVertices_; }
   std::vector<int>& callIndices() { return callIndices_; }
 
@@ -58,8 +58,8 @@ class VertexBatcher {
   Texture2D* batchTexture() const { return texture_; }
 
   // Alpha becomes None for an opaque picture drawn unfaded: nothing to blend.
-  static BlendMode effectiveMode(BlendMode mode, const Texture2D* texture,
-                                 const Vertex* vertices, size_t vertexCount);
+  static BlendMode effectiveMode(BlendMode mode, const Texture2D* texture, const Vertex* vertices,
+                                 size_t vertexCount);
 
  private:
   DrawFunction draw_;

@@ -1,5 +1,5 @@
-#include "floe/core/SceneChanges.h"
 #include "floe/ui/Layout.h"
+#include "floe/core/SceneChanges.h"
 
 #include "floe/ui/ClipRenderer.h"
 

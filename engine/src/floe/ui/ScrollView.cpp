@@ -1,5 +1,5 @@
-#include "floe/core/SceneChanges.h"
 #include "floe/ui/ScrollView.h"
+#include "floe/core/SceneChanges.h"
 
 #include <algorithm>
 #include <cmath>
