@@ -85,6 +85,8 @@ class GKGameLayer : public floe::Layer {
   void runUpDownAction(GKColorIce* block);
   // Sends the removed blocks flying (Cut, relive clearing); how many went.
   int removeBlocksFromRow(int firstRow);
+  // Shows what the model removed: the blocks fly off, the board follows, a lost game ends.
+  void playRemoval(const GKGameModel::Removal& removal);
   void addRecoveryIce();
   void addDashAction();
   void newIceAfterDash();

@@ -327,6 +327,11 @@ void GKGameLayer::addDropIce() {
 
 int GKGameLayer::removeBlocksFromRow(int firstRow) {
   const GKGameModel::Removal removal = _model->removeFromRow(firstRow);
+  playRemoval(removal);
+  return static_cast<int>(removal.removed.size());
+}
+
+void GKGameLayer::playRemoval(const GKGameModel::Removal& removal) {
   std::vector<GKColorIce*> leaving;
   for (int id : removal.removed) {
     if (GKColorIce* ice = spriteOf(id)) leaving.push_back(ice);
@@ -334,7 +339,6 @@ int GKGameLayer::removeBlocksFromRow(int firstRow) {
   syncIces();
   for (GKColorIce* ice : leaving) runUpDownAction(ice);
   if (removal.ended) GameOver();
-  return static_cast<int>(removal.removed.size());
 }
 
 // --- Dash: the base board flies off row by row, half the best score counts at once, and a

@@ -269,13 +269,7 @@ void GKGameLayer::handlerRelive() {
 
   playSound("SoundFiles/Eff_Sclear.mp3");
   const GKGameModel::Removal removal = _model->relive(true);
-  std::vector<GKColorIce*> leaving;
-  for (int id : removal.removed) {
-    if (GKColorIce* ice = spriteOf(id)) leaving.push_back(ice);
-  }
-  syncIces();
-  for (GKColorIce* ice : leaving) runUpDownAction(ice);
-  if (removal.ended) GameOver();
+  playRemoval(removal);
   if (removal.scored) showScore(removal.points, false, removal.passedTarget);
 }
 

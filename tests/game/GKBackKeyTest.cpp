@@ -32,17 +32,6 @@ class GKBackKeyTest : public screen_test::ScreenFixture {
     below->onKeyReleased = [this](floe::EventKeyboard::KeyCode, floe::Event*) { ++backsBelow_; };
     dispatcher()->addEventListenerWithSceneGraphPriority(below, screen_);
   }
-  // The answers a window waits for before it takes taps (and the key), refused.
-  static void refusePendingAnswers() {
-    GKAndroidCpp* cpp = GKAndroidCpp::toIns();
-    const int brief = shell_test::host().lastRequestId("QBAsyncRefreshUserBrief");
-    if (brief >= 0) cpp->QBAsyncRefreshUserBriefCallback(brief, false, "");
-    const int award = shell_test::host().lastRequestId("QBAsyncGetRankingAward");
-    if (award >= 0) cpp->QBAsyncGetRankingAwardCallback(award, false, "");
-    const int better = shell_test::host().lastRequestId("QBAsyncGetRankingBetterAward");
-    if (better >= 0) cpp->QBAsyncGetRankingBetterAwardCallback(better, false, false, "");
-    frame();
-  }
   static void back() {
     dispatcher()->handleKeyReleased(floe::EventKeyboard::KeyCode::BACK);
     frame();

@@ -276,17 +276,6 @@ class GKLayoutCheckTest : public social_test::SocialFixture {
     }
     return faults;
   }
-
-  static void refusePendingAnswers() {
-    GKAndroidCpp* cpp = GKAndroidCpp::toIns();
-    const int brief = shell_test::host().lastRequestId("QBAsyncRefreshUserBrief");
-    if (brief >= 0) cpp->QBAsyncRefreshUserBriefCallback(brief, false, "");
-    const int award = shell_test::host().lastRequestId("QBAsyncGetRankingAward");
-    if (award >= 0) cpp->QBAsyncGetRankingAwardCallback(award, false, "");
-    const int better = shell_test::host().lastRequestId("QBAsyncGetRankingBetterAward");
-    if (better >= 0) cpp->QBAsyncGetRankingBetterAwardCallback(better, false, false, "");
-    frame();
-  }
 };
 
 TEST_F(GKLayoutCheckTest, EveryWindowAtEveryPhoneSizeInBothLanguages) {

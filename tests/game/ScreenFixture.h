@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "bridge/GKAndroidCpp.h"
 #include "floe/audio/AudioEngine.h"
 #include "floe/core/Director.h"
 #include "floe/core/Layer.h"
@@ -82,6 +83,18 @@ class ScreenFixture : public shell_test::ShellFixture {
       paths.push_back(e.path);
     floe::AudioEngine::getInstance()->clearPlayedEffects();
     return paths;
+  }
+
+  // The answers a window waits for before it takes taps (the brief, the ranking awards), refused.
+  static void refusePendingAnswers() {
+    GKAndroidCpp* cpp = GKAndroidCpp::toIns();
+    const int brief = shell_test::host().lastRequestId("QBAsyncRefreshUserBrief");
+    if (brief >= 0) cpp->QBAsyncRefreshUserBriefCallback(brief, false, "");
+    const int award = shell_test::host().lastRequestId("QBAsyncGetRankingAward");
+    if (award >= 0) cpp->QBAsyncGetRankingAwardCallback(award, false, "");
+    const int better = shell_test::host().lastRequestId("QBAsyncGetRankingBetterAward");
+    if (better >= 0) cpp->QBAsyncGetRankingBetterAwardCallback(better, false, false, "");
+    frame();
   }
 
   // Counts each posting of a custom event and lets the test look around at that moment.

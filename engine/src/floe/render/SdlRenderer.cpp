@@ -9,6 +9,7 @@
 
 #include "floe/base/Log.h"
 #include "floe/render/Image.h"
+#include "floe/render/SdlWindow.h"
 #include "floe/render/Texture2D.h"
 #include "floe/render/VertexBatcher.h"
 
@@ -44,28 +45,10 @@ SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>(this)) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width,
                                                        int height, const WindowOptions& options) {
-  if (width <= 0 || height <= 0) {
-    log("SdlRenderer: invalid window size %d x %d", width, height);
-    return nullptr;
-  }
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   Impl& m = *r->impl_;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log("SdlRenderer: cannot start SDL video: %s", SDL_GetError());
-      return nullptr;
-    }
-    m.ownsVideo = true;
-  }
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
-  if (!m.window) {
-    log("SdlRenderer: cannot open a window: %s", SDL_GetError());
-    return nullptr;
-  }
+  m.window = openSdlWindow("SdlRenderer", title, width, height, options, m.ownsVideo);
+  if (!m.window) return nullptr;  // the destructor ends SDL video if this started it
   m.rendererFlags = SDL_RENDERER_ACCELERATED;
   if (options.vsync) m.rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
   if (!r->createDevice()) return nullptr;
@@ -118,8 +101,7 @@ bool SdlRenderer::hasDevice() const { return impl_->renderer != nullptr; }
 SdlRenderer::~SdlRenderer() {
   Impl& m = *impl_;
   deviceLost();
-  if (m.window) SDL_DestroyWindow(m.window);
-  if (m.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  closeSdlWindow(m.window, m.ownsVideo);
 }
 
 SDL_Window* SdlRenderer::getWindow() const { return impl_->window; }

@@ -11,6 +11,7 @@
 
 #include "floe/base/Log.h"
 #include "floe/render/Image.h"
+#include "floe/render/SdlWindow.h"
 #include "floe/render/SoftRaster.h"
 #include "floe/render/Texture2D.h"
 #include "floe/render/VertexBatcher.h"
@@ -443,30 +444,12 @@ std::unique_ptr<SoftwareRenderer> SoftwareRenderer::createOffscreen(int width, i
 std::unique_ptr<SoftwareRenderer> SoftwareRenderer::createWindow(const std::string& title,
                                                                  int width, int height,
                                                                  const WindowOptions& options) {
-  if (width <= 0 || height <= 0) {
-    log("SoftwareRenderer: invalid window size %d x %d", width, height);
-    return nullptr;
-  }
   std::unique_ptr<SoftwareRenderer> r(new SoftwareRenderer());
   Impl& m = *r->impl_;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log("SoftwareRenderer: cannot start SDL video: %s", SDL_GetError());
-      return nullptr;
-    }
-    m.ownsVideo = true;
-  }
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   // Otherwise SDL shows a software renderer's window through an OpenGL texture.
   if (options.softwarePresent) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
-  if (!m.window) {
-    log("SoftwareRenderer: cannot open a window: %s", SDL_GetError());
-    return nullptr;  // the destructor ends SDL video if it started it
-  }
+  m.window = openSdlWindow("SoftwareRenderer", title, width, height, options, m.ownsVideo);
+  if (!m.window) return nullptr;  // the destructor ends SDL video if this started it
   if (!options.softwarePresent) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
@@ -500,8 +483,7 @@ SoftwareRenderer::~SoftwareRenderer() {
   if (m.stretchScratch) SDL_FreeSurface(m.stretchScratch);
   if (m.frameTexture) SDL_DestroyTexture(m.frameTexture);
   if (m.presenter) SDL_DestroyRenderer(m.presenter);
-  if (m.window) SDL_DestroyWindow(m.window);
-  if (m.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  closeSdlWindow(m.window, m.ownsVideo);
 }
 
 bool SoftwareRenderer::isOffscreen() const { return impl_->window == nullptr; }
