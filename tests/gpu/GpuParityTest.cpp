@@ -6,8 +6,9 @@
 //     software target in 8-bit integers rounded down), at most a few levels a channel; and where
 //     a picture drawn scaled takes the nearest texel, a pixel centre within a small fraction of
 //     a texel of a texel boundary may take the neighbouring texel (the two sides interpolate
-//     texture coordinates with different precision): a few pixels of a gradient, by a few tens
-//     of levels at most;
+//     texture coordinates with different precision): pixels of gradients inside pictures, in a
+//     game screen at this scale (many small pictures drawn at about half size) up to 1 % of the
+//     pixels away from edges, by at most 48 levels;
 //   - at edges (a pixel whose software colour differs strongly from a neighbour's: outlines of
 //     turned, flipped or scaled pictures, glyph outlines): the GPU filters texels bilinearly where
 //     the software target takes the texel under the pixel centre or stretches on its own, so such
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "GpuParity.h"
 #include "floe/core/Director.h"
 #include "floe/core/Scene.h"
 #include "floe/nodes/Label.h"
@@ -48,84 +50,14 @@ using floe::Vec2;
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;  // a 16:9 phone at a small scale (0.563)
-
-struct Tolerance {
-  int levels;            // what a pixel away from edges may differ by, per channel
-  double strayShare;     // share of those pixels that may still differ by more ...
-  int strayLevels;       // ... but never by more than this
-  int edgeContrast;      // a neighbour this far apart (levels) makes a pixel an edge pixel ...
-  int edgeReach;         // ... when it lies within this many pixels (a filter's footprint when
-                         // drawn at about half size)
-  double edgeMeanLevels; // the mean difference over edge pixels
-};
-constexpr Tolerance kTolerance{6, 0.0025, 40, 24, 2, 48.0};
-
-int channelDistance(const Color4B& p, const Color4B& q) {
-  return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-}
-
-struct Difference {
-  int maxInside = 0;
-  size_t inside = 0, strays = 0;  // pixels away from edges, and those beyond the tolerance
-  size_t edges = 0;
-  double edgeMean = 0.0;
-};
-
-bool isEdge(const floe::Image* soft, int x, int y, int contrast, int reach) {
-  const Color4B c = floe_test::pixel(soft, x, y);
-  for (int dy = -reach; dy <= reach; ++dy) {
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const int nx = x + dx, ny = y + dy;
-      if (nx < 0 || ny < 0 || nx >= soft->getWidth() || ny >= soft->getHeight()) continue;
-      if (channelDistance(c, floe_test::pixel(soft, nx, ny)) > contrast) return true;
-    }
-  }
-  return false;
-}
-
-Difference compare(const floe::Image* soft, const floe::Image* gpu, const Tolerance& t) {
-  Difference d;
-  const int w = soft->getWidth(), h = soft->getHeight();
-  double edgeSum = 0.0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int m = channelDistance(floe_test::pixel(soft, x, y), floe_test::pixel(gpu, x, y));
-      if (isEdge(soft, x, y, t.edgeContrast, t.edgeReach)) {
-        ++d.edges;
-        edgeSum += m;
-      } else {
-        ++d.inside;
-        d.maxInside = std::max(d.maxInside, m);
-        if (m > t.levels) ++d.strays;
-      }
-    }
-  }
-  d.edgeMean = d.edges ? edgeSum / double(d.edges) : 0.0;
-  return d;
-}
-
-// Where the pictures of a failed comparison go (the test's folder, or GPU_PARITY_OUT).
-std::string outPath(const std::string& name) {
-  const char* dir = std::getenv("GPU_PARITY_OUT");
-  return std::string(dir && *dir ? dir : ".") + "/" + name;
-}
+using gpu_parity::kHeight;
+using gpu_parity::kWidth;
 
 class GpuParityTest : public ::testing::Test {
  protected:
   // One window for the whole suite: SDL's video is started once, as in a real run.
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    floe::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    window_ = floe::SdlRenderer::createWindow("floe GPU parity", kWidth, kHeight, options).release();
-  }
-  static void TearDownTestSuite() {
-    floe::Director::getInstance()->setRenderer(nullptr);
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { window_ = gpu_parity::sharedWindow(); }
+  static void TearDownTestSuite() { floe::Director::getInstance()->setRenderer(nullptr); }
   void SetUp() override {
     ASSERT_NE(window_, nullptr) << "no OpenGL ES 2 window: " << SDL_GetError();
     SDL_RendererInfo info{};
@@ -143,18 +75,7 @@ class GpuParityTest : public ::testing::Test {
   }
 
   // One window frame of the scene, read back before it is presented; the caller releases it.
-  static floe::Image* drawGpu(floe::Scene* scene) {
-    floe::Director* d = floe::Director::getInstance();
-    floe::Renderer* previous = d->getRenderer();
-    d->setRenderer(window_);
-    window_->setViewTransform(d->getDesignToTarget(window_->getViewport()));
-    window_->beginFrame(Color4B(0, 0, 0, 255));
-    scene->visit(window_, floe::AffineTransform::identity());
-    floe::Image* gpu = window_->newImage();  // the back buffer, before it is presented
-    window_->endFrame();
-    d->setRenderer(previous);
-    return gpu;
-  }
+  static floe::Image* drawGpu(floe::Scene* scene) { return gpu_parity::drawGpu(window_, scene); }
 
   // Builds the scene once and draws it through both targets.
   void expectSamePixels(const std::string& name, const std::function<void(floe::Scene*)>& build) {
@@ -172,26 +93,7 @@ class GpuParityTest : public ::testing::Test {
 
   static void expectWithinTolerance(const std::string& name, const floe::Image* soft,
                                     const floe::Image* gpu) {
-    ASSERT_EQ(gpu->getWidth(), soft->getWidth());
-    ASSERT_EQ(gpu->getHeight(), soft->getHeight());
-    const Difference diff = compare(soft, gpu, kTolerance);
-    const double strayShare = double(diff.strays) / double(std::max<size_t>(1, diff.inside));
-    std::printf("%s: away from edges largest difference %d levels, %zu of %zu beyond %d; "
-                "%zu edge pixels, mean difference %.1f\n",
-                name.c_str(), diff.maxInside, diff.strays, diff.inside, kTolerance.levels,
-                diff.edges, diff.edgeMean);
-    const bool failed = strayShare > kTolerance.strayShare ||
-                        diff.maxInside > kTolerance.strayLevels ||
-                        diff.edgeMean > kTolerance.edgeMeanLevels;
-    if (failed || std::getenv("GPU_PARITY_KEEP")) {
-      soft->saveToFile(outPath(name + "-software.png"));
-      gpu->saveToFile(outPath(name + "-gles2.png"));
-    }
-    EXPECT_LE(strayShare, kTolerance.strayShare)
-        << name << ": " << diff.strays << " pixels away from edges differ by more than "
-        << kTolerance.levels << " levels (largest " << diff.maxInside << ")";
-    EXPECT_LE(diff.maxInside, kTolerance.strayLevels) << name << ": a pixel away from edges";
-    EXPECT_LE(diff.edgeMean, kTolerance.edgeMeanLevels) << name << ": edges differ too much";
+    gpu_parity::expectWithinTolerance(name, soft, gpu);
   }
 
   static floe::SdlRenderer* window_;
@@ -364,8 +266,8 @@ TEST_F(GpuParityTest, LostDeviceIsRestoredWithEveryTexture) {
     if (std::memcmp(before->getData() + i, after->getData() + i, 4) != 0) ++differing;
   EXPECT_EQ(differing, 0u) << "pixels differ from the frame before the loss";
   if (differing) {
-    before->saveToFile(outPath("restored-before.png"));
-    after->saveToFile(outPath("restored-after.png"));
+    before->saveToFile(gpu_parity::outPath("restored-before.png"));
+    after->saveToFile(gpu_parity::outPath("restored-after.png"));
   }
   before->release();
   after->release();
