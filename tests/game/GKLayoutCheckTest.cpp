@@ -236,7 +236,7 @@ std::string rectText(const floe::Rect& r) {
 class GKLayoutCheckTest : public social_test::SocialFixture {
  protected:
   // Every fault of the shown texts under `root`, one line each.
-  static std::vector<std::string> faultsUnder(const floe::Node* root, bool ink) {
+  static std::vector<std::string> faultsUnder(const floe::Node* root) {
     std::vector<std::string> faults;
     std::vector<ShownText> texts;
     collectTexts(root, texts);
@@ -249,7 +249,7 @@ class GKLayoutCheckTest : public social_test::SocialFixture {
           t.rect.getMinY() < screen.getMinY() - kSlack || t.rect.getMaxY() > screen.getMaxY() + kSlack)
         faults.push_back(t.path + " \"" + t.label->getString() + "\" " + rectText(t.rect) + " leaves the screen " +
                          rectText(screen));
-      if (ink && inkCutByPicture(const_cast<floe::Label*>(t.label)))
+      if (inkCutByPicture(const_cast<floe::Label*>(t.label)))
         faults.push_back(t.path + " \"" + t.label->getString() + "\": ink cut by its picture");
       if (const floe::Node* box = containerOf(t.label)) {
         const floe::Rect b = worldRect(box);
@@ -296,7 +296,7 @@ TEST_F(GKLayoutCheckTest, EveryWindowAtEveryPhoneSizeInBothLanguages) {
               << where << "never built";
         }
         refusePendingAnswers();
-        for (const std::string& f : faultsUnder(window, true)) faults.push_back(where + f);
+        for (const std::string& f : faultsUnder(window)) faults.push_back(where + f);
         TearDown();
         SetUp();
       }
@@ -544,7 +544,7 @@ TEST_F(GKLayoutCheckTest, EveryFullScreenAtEveryPhoneSizeInBothLanguages) {
         floe::Node* root = s.make();
         ASSERT_NE(root, nullptr) << where;
         refusePendingAnswers();
-        for (const std::string& f : faultsUnder(root, true)) faults.push_back(where + f);
+        for (const std::string& f : faultsUnder(root)) faults.push_back(where + f);
         if (drawn) {
           const floe::Image* image = drawn->draw();
           std::string file = std::string(s.what) + "_" + language + "_" + std::to_string(size.width) + "x" +
