@@ -107,7 +107,14 @@ void BackdropCache::draw(const BackdropDraw& c) {
       }
       return;
     }
+    // The kept run changes here: the part before it has been drawn alike for frames and is
+    // kept at once (the next frame restores it instead of drawing it again).
+    const size_t agreed = matched_;
     resolve();
+    if (agreed > 0 && agreed < ops_.size() && worthKeeping(ops_, agreed)) {
+      planned_.assign(ops_.begin(), ops_.begin() + std::ptrdiff_t(agreed));
+      keep();
+    }
   }
   painter_.paint(c);
   if (onPlan_ && leading_.size() == planned_.size()) keep();
