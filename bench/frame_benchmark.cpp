@@ -14,6 +14,7 @@
 #include "floe/render/SoftwareRenderer.h"
 #include "floe/render/SpriteFrame.h"
 #include "floe/render/Texture2D.h"
+#include "support/RenderHelpers.h"
 
 namespace {
 
@@ -22,19 +23,7 @@ constexpr int kHeight = 1136;
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 floe::Texture2D* makeTexture(int w, int h, uint32_t seed, bool opaque) {
-  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      p[0] = uint8_t(x * 255 / w + seed * 40);
-      p[1] = uint8_t(y * 255 / h + seed * 70);
-      p[2] = uint8_t(128 + seed * 30);
-      // Soft edges, as real pictures have.
-      const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-      p[3] = edge && !opaque ? 128 : 255;
-    }
-  }
-  return floe::Texture2D::createWithData(px.data(), w, h);
+  return floe_test::softEdgedTexture(w, h, seed, 255, opaque ? 255 : 128);
 }
 
 floe::Scene* buildScene() {

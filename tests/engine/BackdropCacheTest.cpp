@@ -23,19 +23,8 @@ using floe_test::HeadlessDirector;
 namespace {
 
 // Soft-edged translucent pictures, as panels and blocks are; `seed` varies the colours.
-floe::Texture2D* panelTexture(int w, int h, int seed, uint8_t alpha) {
-  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      p[0] = uint8_t(x * 255 / w + seed * 40);
-      p[1] = uint8_t(y * 255 / h + seed * 70);
-      p[2] = uint8_t(90 + seed * 30);
-      const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-      p[3] = edge ? uint8_t(alpha / 3) : alpha;
-    }
-  }
-  return floe::Texture2D::createWithData(px.data(), w, h);
+floe::Texture2D* panelTexture(int w, int h, uint32_t seed, uint8_t alpha) {
+  return floe_test::softEdgedTexture(w, h, seed, alpha, uint8_t(alpha / 3));
 }
 
 std::vector<uint8_t> pixelsOf(floe::Image* image) {

@@ -45,6 +45,24 @@ inline floe::Texture2D* solidTexture(int w, int h, const floe::Color4B& c) {
   return floe::Texture2D::createWithData(px.data(), w, h);
 }
 
+// A picture with soft edges, as real pictures have: colours ramp across and down (`seed` shifts
+// them), `alpha` inside, `edgeAlpha` on a two-pixel border.
+inline floe::Texture2D* softEdgedTexture(int w, int h, uint32_t seed, uint8_t alpha,
+                                         uint8_t edgeAlpha) {
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      p[0] = uint8_t(x * 255 / w + seed * 40);
+      p[1] = uint8_t(y * 255 / h + seed * 70);
+      p[2] = uint8_t(128 + seed * 30);
+      const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+      p[3] = edge ? edgeAlpha : alpha;
+    }
+  }
+  return floe::Texture2D::createWithData(px.data(), w, h);
+}
+
 // A texture whose quarters have their own colours (top-left, top-right, bottom-left,
 // bottom-right), so turns and flips show.
 inline floe::Texture2D* quarterTexture(int w, int h, const floe::Color4B quarters[4]) {
