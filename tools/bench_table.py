@@ -75,19 +75,26 @@ def table(found, context):
     budgets = {(640, 1136): 1.0, (1080, 1920): 3.0}
     sizes = []
     for name, b in by_prefix("BM_GameChainFrameUpdateRender/"):
-        m = re.match(r"BM_GameChainFrameUpdateRender/(\d+)/(\d+)/manual_time", name)
+        m = re.match(r"BM_GameChainFrameUpdateRender/(\d+)/(\d+)(?:/(\d+))?/manual_time", name)
         if m:
-            sizes.append(((int(m.group(1)), int(m.group(2))), b))
-    for (w, h), b in sorted(sizes):
+            keeps = m.group(3) is None or m.group(3) != "0"
+            sizes.append((not keeps, (int(m.group(1)), int(m.group(2))), b))
+    for drawsAll, (w, h), b in sorted(sizes):
         median = b["median_ms"]
         ratio = b.get("floor_ratio", 0.0)
+        figure = ("%.2f ms median, %.2f ms p99; floor %.2f ms, %.2f× floor"
+                  % (median, b["p99_ms"], b.get("floor_ms", 0.0), ratio))
+        if drawsAll:
+            rows.append(("Game frame, same, every draw made (nothing kept) %d × %d" % (w, h),
+                         figure, "—", "reference"))
+            continue
+        if "backdrop_kept_share" in b:
+            figure += "; kept backdrop in %.0f %% of frames" % (100.0 * b["backdrop_kept_share"])
         budget = budgets.get((w, h))
         goal = ("≤ %.1f ms, " % budget if budget else "") + "≤ 1.6× floor"
         ok = ratio <= 1.6 and (budget is None or median <= budget)
         rows.append(("Game frame, same, update + software render %d × %d" % (w, h),
-                     "%.2f ms median, %.2f ms p99; floor %.2f ms, %.2f× floor"
-                     % (median, b["p99_ms"], b.get("floor_ms", 0.0), ratio),
-                     goal, verdict(ok)))
+                     figure, goal, verdict(ok)))
     idle = get("BM_GameIdleFrame")
     if idle:
         rows.append(("Idle frame (game scene at rest, renderer set)",

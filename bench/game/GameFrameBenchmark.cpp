@@ -82,13 +82,15 @@ std::unique_ptr<floe::SoftwareRenderer> useRenderer(bool render, int width = kWi
   return renderer;
 }
 
-void busyChainFrames(benchmark::State& state, bool render, int width = kWidth,
-                     int height = kHeight) {
+void busyChainFrames(benchmark::State& state, bool render, int width = kWidth, int height = kHeight,
+                     bool keepBackdrop = true) {
   std::unique_ptr<floe::SoftwareRenderer> renderer = useRenderer(render, width, height);
   if (render && !renderer) {
     state.SkipWithError("no off-screen renderer");
     return;
   }
+  if (renderer) renderer->setKeepsBackdrop(keepBackdrop);
+  uint64_t restored = 0;
   bench::GameRound round;
   int frameInRound = bench::GameRound::kBusyFrames;
   int fewestFlying = INT_MAX;
@@ -106,12 +108,14 @@ void busyChainFrames(benchmark::State& state, bool render, int width = kWidth,
       }
     }
     fewestFlying = std::min(fewestFlying, round.flying());
+    const uint64_t restoredBefore = renderer ? renderer->getRestoredFrames() : 0;
     const Clock::time_point begin = Clock::now();
     bench::GameRound::frame();
     const double seconds = secondsSince(begin);
     state.SetIterationTime(seconds);
     frameMs.push_back(seconds * 1e3);
     ++frameInRound;
+    if (renderer) restored += renderer->getRestoredFrames() - restoredBefore;
     // FLOE_BENCH_SHOT=file.png keeps the picture of the first round's middle frame, to look at
     // what is being measured.
     static const char* shot = std::getenv("FLOE_BENCH_SHOT");
@@ -130,6 +134,8 @@ void busyChainFrames(benchmark::State& state, bool render, int width = kWidth,
   state.counters["median_ms"] = percentile(frameMs, 0.5);
   state.counters["p99_ms"] = percentile(frameMs, 0.99);
   state.counters["max_ms"] = percentile(frameMs, 1.0);
+  if (renderer && !frameMs.empty())
+    state.counters["backdrop_kept_share"] = double(restored) / double(frameMs.size());
   if (floor) {
     const double floorMs = floor->medianMs();
     state.counters["floor_ms"] = floorMs;
@@ -143,15 +149,21 @@ void busyChainFrames(benchmark::State& state, bool render, int width = kWidth,
 void BM_GameChainFrameUpdate(benchmark::State& state) { busyChainFrames(state, false); }
 BENCHMARK(BM_GameChainFrameUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Phone sizes: the design size, 720p, 1080p and a tall 1440p screen.
+// Phone sizes: the design size, 720p, 1080p and a tall 1440p screen. The third argument: 1 as
+// the game draws (a frame's leading draws, the same as the last frames', come from the picture
+// kept of them), 0 with every draw made in every frame.
 void BM_GameChainFrameUpdateRender(benchmark::State& state) {
-  busyChainFrames(state, true, int(state.range(0)), int(state.range(1)));
+  busyChainFrames(state, true, int(state.range(0)), int(state.range(1)), state.range(2) != 0);
 }
 BENCHMARK(BM_GameChainFrameUpdateRender)
-    ->Args({640, 1136})
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Args({1440, 3200})
+    ->Args({640, 1136, 1})
+    ->Args({720, 1280, 1})
+    ->Args({1080, 1920, 1})
+    ->Args({1440, 3200, 1})
+    ->Args({640, 1136, 0})
+    ->Args({720, 1280, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({1440, 3200, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

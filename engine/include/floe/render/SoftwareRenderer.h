@@ -8,8 +8,12 @@
 //     (a window without a GPU renderer, or a software run on request).
 // Rectangles drawn scaled with linear filtering are stretched once (SDL's linear stretch, kept
 // while drawn alike) and then blended; everything else is rasterised here.
+// A frame that starts with the same draws as the frames before it (a background, panels, a
+// board at rest) gets the picture they leave copied back instead of drawing them again
+// (BackdropCache); the pixels are the same.
 // Design space maps to the target through the view transform the caller sets.
 // readPixels() gives a premultiplied image. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +53,12 @@ class SoftwareRenderer : public Renderer {
                      const int* indices, size_t indexCount, BlendMode mode) override;
   void releaseTextureHandle(Texture2D* texture, void* handle) override;
   void flush();
+
+  // Frames so far whose leading draws (the same as an earlier frame's) were not drawn again:
+  // the picture they left was kept and copied back.
+  uint64_t getRestoredFrames() const;
+  // On by default; off, every draw of every frame is made (benchmarks that time all of them).
+  void setKeepsBackdrop(bool keeps);
 
   // The target's pixels as an autoreleased RGBA image (premultiplied), or null.
   Image* readPixels();

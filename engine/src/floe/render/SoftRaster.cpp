@@ -1,6 +1,7 @@
 #include "floe/render/SoftRaster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -133,22 +134,75 @@ __attribute__((target("avx2"))) inline void blend8(uint32_t* d, __m256i sv) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
 }
 
+// Each channel of eight straight pixels × the tint's / 255, rounded down (as modulate()).
+__attribute__((target("avx2"))) inline __m256i modulate8(__m256i sv, __m256i tint16) {
+  const __m256i zero = _mm256_setzero_si256(), div = _mm256_set1_epi16(short(0x8081));
+  __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), tint16);
+  __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), tint16);
+  lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, div), 7);
+  hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, div), 7);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// The tint on the 16-bit lanes of a pixel as unpacked (blue, green, red, alpha).
+__attribute__((target("avx2"))) inline __m256i tintLanes(Tint t) {
+  return _mm256_set1_epi64x(int64_t((uint64_t(t.a) << 48) | (uint64_t(t.r) << 32) |
+                                    (uint64_t(t.g) << 16) | uint64_t(t.b)));
+}
+
 // Source over for the first n - n % 8 pixels of a row; returns how many it drew.
-__attribute__((target("avx2"))) int blendRow8(uint32_t* d, const uint32_t* s, int n) {
+template <bool Tinted>
+__attribute__((target("avx2"))) int blendRow8(uint32_t* d, const uint32_t* s, int n, Tint t) {
+  const __m256i tint16 = tintLanes(t);
   int i = 0;
-  for (; i + 8 <= n; i += 8)
-    blend8(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if constexpr (Tinted) sv = modulate8(sv, tint16);
+    blend8(d + i, sv);
+  }
   return i;
 }
 
 // Source over for the first n - n % 8 pixels of a row walking the picture (a turned or scaled
 // picture), the texels gathered eight at a time; u and v are left after the last one drawn.
-// Returns how many it drew.
+// Returns how many it drew. Texel positions are stepped in 32-bit lanes when the whole row's
+// fit them (always, for pictures of the usual sizes), one by one otherwise.
+template <bool Tinted>
 __attribute__((target("avx2"))) int stepRow8(uint32_t* d, const Picture& p, int n, int64_t& u,
-                                             int64_t& v, int64_t du, int64_t dv) {
+                                             int64_t& v, int64_t du, int64_t dv, Tint t) {
+  const int m = n & ~7;
+  if (m == 0) return 0;
+  const __m256i tint16 = tintLanes(t);
+  const int32_t* texels = reinterpret_cast<const int32_t*>(p.pixels);
+  auto fits = [](int64_t a) { return a >= INT32_MIN && a <= INT32_MAX; };
+  const int64_t uLast = u + du * (m - 1), vLast = v + dv * (m - 1);
+  if (fits(u) && fits(uLast) && fits(v) && fits(vLast) && fits(du * 8) && fits(dv * 8)) {
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)),
+                                  _mm256_mullo_epi32(k, _mm256_set1_epi32(int32_t(du))));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v)),
+                                  _mm256_mullo_epi32(k, _mm256_set1_epi32(int32_t(dv))));
+    const __m256i du8 = _mm256_set1_epi32(int32_t(du * 8)),
+                  dv8 = _mm256_set1_epi32(int32_t(dv * 8));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i maxX = _mm256_set1_epi32(p.width - 1), maxY = _mm256_set1_epi32(p.height - 1);
+    const __m256i width = _mm256_set1_epi32(p.width);
+    for (int i = 0; i < m; i += 8) {
+      const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(uu, 16), zero), maxX);
+      const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vv, 16), zero), maxY);
+      const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
+      __m256i sv = _mm256_i32gather_epi32(texels, index, 4);
+      if constexpr (Tinted) sv = modulate8(sv, tint16);
+      blend8(d + i, sv);
+      uu = _mm256_add_epi32(uu, du8);
+      vv = _mm256_add_epi32(vv, dv8);
+    }
+    u += du * m;
+    v += dv * m;
+    return m;
+  }
   const int64_t maxX = p.width - 1, maxY = p.height - 1;
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (int i = 0; i < m; i += 8) {
     alignas(32) int32_t at[8];
     for (int k = 0; k < 8; ++k, u += du, v += dv) {
       const int64_t x = std::clamp<int64_t>(u >> 16, 0, maxX);
@@ -156,9 +210,11 @@ __attribute__((target("avx2"))) int stepRow8(uint32_t* d, const Picture& p, int 
       at[k] = int32_t(y * p.width + x);
     }
     const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
-    blend8(d + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(p.pixels), index, 4));
+    __m256i sv = _mm256_i32gather_epi32(texels, index, 4);
+    if constexpr (Tinted) sv = modulate8(sv, tint16);
+    blend8(d + i, sv);
   }
-  return i;
+  return m;
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
@@ -239,7 +295,7 @@ void spanCopy(uint32_t* d, const uint32_t* s, int n, Tint t) {
     if constexpr (B == Blend::Alpha) {
       int i = 0;
 #if defined(FLOE_SOFT_AVX2)
-      if (!Tinted && kHasAvx2) i = blendRow8(d, s, n);
+      if (kHasAvx2) i = blendRow8<Tinted>(d, s, n, t);
 #endif
       for (; i + 4 <= n; i += 4) {
         if constexpr (Tinted) {
@@ -282,8 +338,8 @@ void spanStep(uint32_t* d, const Picture& p, int n, int64_t u, int64_t v, int64_
     int i = 0;
 #if defined(FLOE_SOFT_AVX2)
     // Pictures up to 2^31 texels: their indices fit the gather's 32-bit lanes.
-    if (!Tinted && kHasAvx2 && int64_t(p.width) * p.height < (int64_t(1) << 31))
-      i = stepRow8(d, p, n, u, v, du, dv);
+    if (kHasAvx2 && int64_t(p.width) * p.height < (int64_t(1) << 31))
+      i = stepRow8<Tinted>(d, p, n, u, v, du, dv, t);
 #endif
     for (; i + 4 <= n; i += 4) {
       alignas(16) uint32_t q[4];
@@ -471,19 +527,49 @@ void drawTriangle(const Target& target, const Picture& picture, const Corner cor
     }
   }
 
+  // Each edge's bound on the row, floor((c − bias) / (|dy|·256)) with c the edge function at
+  // the centre of the row's pixel 0, walked down the rows as a quotient and remainder: no
+  // division per row.
+  struct EdgeWalk {
+    int64_t q = 0, r = 0, divisor = 0, stepQ = 0, stepR = 0;
+    int64_t c = 0, stepC = 0;  // level edges: the edge function itself
+  };
+  EdgeWalk walks[3];
+  for (int k = 0; k < 3; ++k) {
+    const Edge& e = edges[k];
+    EdgeWalk& w = walks[k];
+    const int64_t cy = rowFirst * kSub + kSub / 2;
+    w.c = e.dx * (cy - e.ay) - e.dy * (kSub / 2 - e.ax);
+    w.stepC = e.dx * kSub;
+    if (e.dy == 0) continue;
+    w.divisor = (e.dy > 0 ? e.dy : -e.dy) * kSub;
+    w.q = floorDiv(w.c - e.bias, w.divisor);
+    w.r = w.c - e.bias - w.q * w.divisor;
+    w.stepQ = floorDiv(w.stepC, w.divisor);
+    w.stepR = w.stepC - w.stepQ * w.divisor;
+  }
+
   for (int64_t j = rowFirst; j <= rowLast; ++j) {
-    const int64_t cy = j * kSub + kSub / 2;
     int64_t lo = 0, hi = target.width - 1;
     bool empty = false;
-    for (const Edge& e : edges) {
-      // Edge function at the centre of pixel i of this row: c − dy·256·i.
-      const int64_t c = e.dx * (cy - e.ay) - e.dy * (kSub / 2 - e.ax);
+    for (int k = 0; k < 3; ++k) {
+      const Edge& e = edges[k];
+      EdgeWalk& w = walks[k];
       if (e.dy == 0) {
-        if (c < e.bias) empty = true;
-      } else if (e.dy > 0) {
-        hi = std::min(hi, floorDiv(c - e.bias, e.dy * kSub));
+        if (w.c < e.bias) empty = true;
+        w.c += w.stepC;
+        continue;
+      }
+      if (e.dy > 0) {
+        hi = std::min(hi, w.q);
       } else {
-        lo = std::max(lo, ceilDiv(e.bias - c, -e.dy * kSub));
+        lo = std::max(lo, -w.q);
+      }
+      w.q += w.stepQ;
+      w.r += w.stepR;
+      if (w.r >= w.divisor) {
+        w.r -= w.divisor;
+        ++w.q;
       }
     }
     if (empty || lo > hi) continue;

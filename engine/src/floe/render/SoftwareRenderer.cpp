@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "floe/base/Log.h"
+#include "floe/render/BackdropCache.h"
 #include "floe/render/Image.h"
 #include "floe/render/SdlWindow.h"
 #include "floe/render/SoftRaster.h"
@@ -185,6 +186,7 @@ soft::Tint tintOf(const Color4B& c) { return soft::Tint{c.r, c.g, c.b, c.a}; }
 // same pixels for SDL's linear stretch.
 struct SoftwareRenderer::Picture {
   int w = 0, h = 0;
+  uint64_t id = 0;  // new for every picture made (a spare reused gets a new one)
   soft::PixelStore pixels;
   SDL_Surface* surface = nullptr;
   // Whether a rectangle of the picture (an atlas region) is fully opaque, found once per
@@ -222,11 +224,34 @@ struct SoftwareRenderer::Picture {
   size_t bytes() const { return pixels.capacity() * 4; }
 };
 
-struct SoftwareRenderer::Impl {
+struct SoftwareRenderer::Impl : BackdropCache::Painter {
   explicit Impl(SoftwareRenderer* owner)
-      : batcher([owner](const Batch& b) { owner->drawBatch(b); }) {}
+      : batcher([owner](const Batch& b) { owner->drawBatch(b); }), backdrop(*this) {}
 
   VertexBatcher batcher;
+  // The frame's leading copies, kept as the picture they leave.
+  BackdropCache backdrop;
+  uint64_t lastPictureId = 0;
+
+  void paint(const BackdropDraw& d) override {
+    if (d.kind == BackdropDraw::Kind::Triangle) {
+      settleClear();
+      soft::drawTriangle(target(), d.picture, d.corners, d.blend);
+      return;
+    }
+    if (clearPending &&
+        !(d.blend == soft::Blend::None && extendsCover(d.x, d.y, d.x + d.width, d.y + d.height)))
+      settleClear();
+    soft::drawPixels(
+        target(), d.x, d.y,
+        d.picture.pixels + size_t(d.sourceY) * size_t(d.picture.width) + size_t(d.sourceX), d.width,
+        d.height, d.picture.width, d.tint, d.blend);
+  }
+  void finishClear() override { settleClear(); }
+  void restore(const uint32_t* pixels) override {
+    clearPending = false;
+    std::memcpy(targetPixels.data(), pixels, size_t(width) * size_t(height) * 4);
+  }
 
   // The target: premultiplied ARGB, `width` pixels a row.
   soft::PixelStore targetPixels;
@@ -314,6 +339,7 @@ struct SoftwareRenderer::Impl {
   // A picture from ARGB8888 rows `pitch` bytes apart; null when that fails.
   Picture* makePicture(int w, int h, const void* argb, int pitch) {
     Picture* t = takeSpare(size_t(w) * size_t(h));
+    t->id = ++lastPictureId;
     t->w = w;
     t->h = h;
     if (!t->pixels.reserve(size_t(w) * size_t(h))) {
@@ -486,6 +512,10 @@ SoftwareRenderer::~SoftwareRenderer() {
   closeSdlWindow(m.window, m.ownsVideo);
 }
 
+uint64_t SoftwareRenderer::getRestoredFrames() const { return impl_->backdrop.restoredFrames(); }
+
+void SoftwareRenderer::setKeepsBackdrop(bool keeps) { impl_->backdrop.setEnabled(keeps); }
+
 bool SoftwareRenderer::isOffscreen() const { return impl_->window == nullptr; }
 SDL_Window* SoftwareRenderer::getWindow() const { return impl_->window; }
 // A window's target follows its drawable size from the next frame on.
@@ -536,6 +566,13 @@ void SoftwareRenderer::beginFrame(const Color4B& c) {
                             x1 - x0, y1 - y0, m.width},
                m.clearArgb);
   }
+  BackdropFrame frame;
+  frame.width = m.width;
+  frame.height = m.height;
+  frame.clearArgb = m.clearArgb;
+  if (hasViewport())
+    viewportPixels(frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]);
+  m.backdrop.beginFrame(frame, m.width > 0 ? m.targetPixels.data() : nullptr);
 }
 
 void SoftwareRenderer::viewportPixels(int& x0, int& y0, int& x1, int& y1) const {
@@ -566,6 +603,7 @@ void SoftwareRenderer::paintBars() {
 
 void SoftwareRenderer::endFrame() {
   flush();
+  impl_->backdrop.endFrame();
   impl_->settleClear();
   paintBars();
   if (impl_->presenter) present();
@@ -606,8 +644,9 @@ SoftwareRenderer::Picture* SoftwareRenderer::uploadTexture(Texture2D* texture) {
 
 void SoftwareRenderer::releaseTextureHandle(Texture2D* texture, void* handle) {
   Impl& m = *impl_;
-  // The batch may still refer to it.
+  // The batch may still refer to it, and so may copies held back.
   if (texture == m.batcher.batchTexture()) flush();
+  m.backdrop.barrier();
   m.uploaded.erase(texture);
   m.destroyPicture(handle);
   for (auto it = m.upright.begin(); it != m.upright.end();) {
@@ -894,6 +933,7 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
           scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, kPixelFormat);
         }
         SDL_Rect dst{0, 0, dw, dh};
+        m.backdrop.barrier();
         m.settleClear();
         if (scratch && SDL_SoftStretchLinear(tex->surface, &src, scratch, &dst) == 0) {
           soft::drawPixels(target, int(tl.x), int(tl.y),
@@ -914,35 +954,46 @@ void SoftwareRenderer::drawBatch(const Batch& b) {
           soft::Blend copyBlend = blend;
           if (blend == soft::Blend::Alpha && tl.color.a == 255 && tex->isOpaque(sx, sy, dw, dh))
             copyBlend = soft::Blend::None;
-          const int x = int(tl.x), y = int(tl.y);
-          if (m.clearPending &&
-              !(copyBlend == soft::Blend::None && m.extendsCover(x, y, x + dw, y + dh)))
-            m.settleClear();
-          soft::drawPixels(target, x, y,
-                           tex->pixels.data() + size_t(sy) * size_t(tex->w) + size_t(sx), dw, dh,
-                           tex->w, tintOf(tl.color), copyBlend);
+          BackdropDraw copy;
+          copy.kind = BackdropDraw::Kind::Copy;
+          copy.picture = picture;
+          copy.pictureId = tex->id;
+          copy.blend = copyBlend;
+          copy.sourceX = sx;
+          copy.sourceY = sy;
+          copy.width = dw;
+          copy.height = dh;
+          copy.x = int(tl.x);
+          copy.y = int(tl.y);
+          copy.tint = tintOf(tl.color);
+          m.backdrop.draw(copy);
           ++t;
           continue;
         }
       }
     }
-    m.settleClear();
-    soft::Corner c[3];
+    BackdropDraw triangle;
+    triangle.kind = BackdropDraw::Kind::Triangle;
+    triangle.picture = picture;
+    triangle.pictureId = tex->id;
+    triangle.blend = blend;
     for (int i = 0; i < 3; ++i) {
       const BatchVertex& v = vs[size_t(tri[i])];
-      c[i].x = v.x;
-      c[i].y = v.y;
-      c[i].u = v.u;
-      c[i].v = v.v;
-      c[i].tint = tintOf(v.color);
+      soft::Corner& c = triangle.corners[i];
+      c.x = v.x;
+      c.y = v.y;
+      c.u = v.u;
+      c.v = v.v;
+      c.tint = tintOf(v.color);
     }
-    soft::drawTriangle(target, picture, c, blend);
+    m.backdrop.draw(triangle);
   }
 }
 
 Image* SoftwareRenderer::newImage() {
   flush();
   Impl& m = *impl_;
+  m.backdrop.barrier();
   m.settleClear();
   paintBars();
   const int w = m.width, h = m.height;
