@@ -1,5 +1,6 @@
 #include "game/GKColorIce.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -9,10 +10,19 @@
 
 namespace {
 
-std::string picturePath(int color) {
-  char name[32];
-  std::snprintf(name, sizeof name, "GameScene_Color%d.png", color);
-  return name;
+// The picture of a valid colour (1 to 5); the names are made once, as every new block asks.
+const std::string& picturePath(int color) {
+  static const std::array<std::string, 5> names = [] {
+    std::array<std::string, 5> made;
+    for (size_t i = 0; i < made.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "GameScene_Color%zu.png", i + 1);
+      made[i] = name;
+    }
+    return made;
+  }();
+  static const std::string none;
+  return GKColorIce::isValidColor(color) ? names[static_cast<size_t>(color - 1)] : none;
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ bool GKGameLayer::TouchBegan(floe::Touch* touch, floe::Event*) {
 
 void GKGameLayer::moveDownIfOnAir() {
   if (_gameEnded) return;
-  const std::vector<GKGameModel::Fall> falls = _model->fall();
+  const std::vector<GKGameModel::Fall>& falls = _model->fall();
   for (const GKGameModel::Fall& fall : falls) {
     GKColorIce* ice = spriteOf(fall.id);
     if (!ice) continue;

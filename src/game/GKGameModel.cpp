@@ -51,6 +51,9 @@ GKGameModel::GKGameModel(GKGameRandom* random) : _random(random) {
   std::fill(std::begin(_grid), std::end(_grid), -1);
   std::fill(std::begin(_free), std::end(_free), false);
   resetFreeCells();
+  // Room for every cell: the steps of a game then reuse these lists as they are.
+  _falls.reserve(kGridRows * kColumns);
+  _erasedScratch.reserve(kGridRows * kColumns);
 }
 
 void GKGameModel::log(const std::string& line) const {
@@ -337,8 +340,9 @@ int GKGameModel::redrawCandidate(int candidate) {
   return color;
 }
 
-std::vector<GKGameModel::Fall> GKGameModel::fall() {
-  std::vector<Fall> falls;
+const std::vector<GKGameModel::Fall>& GKGameModel::fall() {
+  std::vector<Fall>& falls = _falls;
+  falls.clear();
   _fallRan = false;
   if (_ended) return falls;
   _fallRan = true;
@@ -411,31 +415,42 @@ GKGameModel::EraseStep GKGameModel::erase() {
   ++_steps;
 
   // Same-colour groups of edge-adjacent blocks, built in block order: a block joins (and
-  // merges) every group it touches.
-  // The outer list keeps its storage from one erase step to the next.
+  // merges) every group it touches; the merged group goes last, the new block first in it.
+  // The lists keep their storage from one erase step to the next: the first `used` groups are
+  // live, the rest are spare storage, and groups are only ever swapped, never freed.
   std::vector<std::vector<int>>& groups = _groups;
-  groups.clear();
+  size_t used = 0;
   for (const Block& block : _blocks) {
-    std::vector<int> merged{block.id};
-    for (auto it = groups.begin(); it != groups.end();) {
-      const Block* front = blockById(it->front());
-      bool joins = front->color == block.color && std::any_of(it->begin(), it->end(), [&](int id) {
-                     const Block* m = blockById(id);
-                     const int dr = std::abs(m->row - block.row);
-                     const int dc = std::abs(m->col - block.col);
-                     return (dr == 0 && dc == 1) || (dr == 1 && dc == 0);
-                   });
+    _merged.clear();
+    _merged.push_back(block.id);
+    size_t kept = 0;
+    for (size_t g = 0; g < used; ++g) {
+      const std::vector<int>& group = groups[g];
+      const Block* front = blockById(group.front());
+      const bool joins =
+          front->color == block.color && std::any_of(group.begin(), group.end(), [&](int id) {
+            const Block* m = blockById(id);
+            const int dr = std::abs(m->row - block.row);
+            const int dc = std::abs(m->col - block.col);
+            return (dr == 0 && dc == 1) || (dr == 1 && dc == 0);
+          });
       if (joins) {
-        merged.insert(merged.end(), it->begin(), it->end());
-        it = groups.erase(it);
+        _merged.insert(_merged.end(), group.begin(), group.end());
       } else {
-        ++it;
+        // The groups that stay keep their order.
+        if (kept != g) std::swap(groups[kept], groups[g]);
+        ++kept;
       }
     }
-    groups.push_back(std::move(merged));
+    used = kept;
+    if (used == groups.size()) groups.emplace_back();
+    std::swap(groups[used], _merged);
+    ++used;
   }
-  std::vector<int> erased;
-  for (const std::vector<int>& group : groups) {
+  std::vector<int>& erased = _erasedScratch;
+  erased.clear();
+  for (size_t g = 0; g < used; ++g) {
+    const std::vector<int>& group = groups[g];
     if (canGroupErase(group)) {
       erased.insert(erased.end(), group.begin(), group.end());
       step.groups.push_back(group);
@@ -477,6 +492,7 @@ GKGameModel::NewLineStep GKGameModel::newLine() {
   step.ran = true;
   ++_steps;
   const bool hard = _score > _baseTarget;
+  step.added.reserve(kColumns);
   for (int col = 0; col < kColumns; ++col) {
     int color;
     if (hard) {

@@ -162,8 +162,8 @@ class GKGameModel {
   Placed place(int row, int col, int candidate);
   // The candidate just used gets a new colour; -1 when there is no such candidate.
   int redrawCandidate(int candidate);
-  // Every block above a gap moves down; empty when nothing fell.
-  std::vector<Fall> fall();
+  // Every block above a gap moves down; empty when nothing fell. Valid until the next fall().
+  const std::vector<Fall>& fall();
   bool fallRan() const { return _fallRan; }
   EraseStep erase();
   NewLineStep newLine();
@@ -263,6 +263,9 @@ class GKGameModel {
 
   std::vector<Block> _blocks;
   std::vector<std::vector<int>> _groups;  // scratch of erase()
+  std::vector<int> _merged;               // scratch of erase()
+  std::vector<int> _erasedScratch;        // scratch of erase()
+  std::vector<Fall> _falls;               // the last fall()
   int _grid[kGridRows * kColumns];
   bool _free[kGridRows * kColumns];
   int _nextId = 1;

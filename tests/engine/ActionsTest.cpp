@@ -515,6 +515,31 @@ TEST_F(ActionsTest, ActionsWaitUntilTheirNodeRuns) {
   EXPECT_EQ(inOtherScene->getPosition(), Vec2());
 }
 
+TEST_F(ActionsTest, ANodeStartingActionsAfterOthersEndedHasItsOwnPauseAndTurn) {
+  // Nodes whose actions all ended leave their bookkeeping for the next nodes to start one.
+  Node* ended[3] = {addNode(), addNode(), addNode()};
+  for (Node* n : ended) n->runAction(MoveBy::create(0.05f, Vec2(3, 0)));
+  frames(4);
+  for (Node* n : ended) ASSERT_EQ(n->getNumberOfRunningActions(), 0u);
+
+  // Off the scene a node's actions wait, although the node before ran its own.
+  Node* detached = Node::create();
+  detached->runAction(MoveBy::create(0.05f, Vec2(3, 0)));
+  // Nodes take their turns in the order they started actions.
+  std::string turns;
+  Node* early = addNode();
+  Node* late = addNode();
+  early->runAction(CallFunc::create([&] { turns += 'e'; }));
+  late->runAction(CallFunc::create([&] { turns += 'l'; }));
+  frames(10);
+  EXPECT_EQ(turns, "el");
+  EXPECT_EQ(detached->getPosition(), Vec2());
+  scene->addChild(detached);
+  frames(3);
+  EXPECT_EQ(detached->getPosition(), Vec2(3, 0));
+  EXPECT_EQ(detached->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, RemovalWithCleanupStopsActionsWithoutCleanupPausesThem) {
   Node* parent = addNode();
   Node* child = Node::create();

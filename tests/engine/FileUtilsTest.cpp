@@ -108,8 +108,14 @@ TEST_F(FileUtilsTest, RelativeNamesCannotClimbOutOfTheAssetRoot) {
   writeFile(tmp / "root/sub/in.txt", "inside");
   fu->setAssetRoot(tmp / "root");
   const std::pair<const char*, bool> cases[] = {
-      {"../secret.txt", false},      {"sub/../../secret.txt", false}, {"sub/../sub/../../secret.txt", false},
-      {"sub/../sub/in.txt", true},   {"./sub//in.txt", true},         {"sub/./in.txt", true},
+      {"../secret.txt", false},
+      {"sub/../../secret.txt", false},
+      {"sub/../sub/../../secret.txt", false},
+      {"sub/../sub/in.txt", true},
+      {"./sub//in.txt", true},
+      {"sub/./in.txt", true},
+      {"sub/x/../../sub/in.txt", true},
+      {"x/y/../../sub/./x/../in.txt", true},
   };
   for (const auto& [name, allowed] : cases) {
     SCOPED_TRACE(name);
@@ -118,14 +124,19 @@ TEST_F(FileUtilsTest, RelativeNamesCannotClimbOutOfTheAssetRoot) {
     if (allowed) {
       EXPECT_EQ(content, "inside");
       EXPECT_EQ(fu->fullPathForFilename(name), tmp / "root/sub/in.txt");
+      EXPECT_TRUE(fu->isFileExist(name));
+      EXPECT_TRUE(fu->isFileExist(fu->fullPathForFilename(name)));
     } else {
       EXPECT_EQ(content, "");
       EXPECT_FALSE(fu->isFileExist(name));
       EXPECT_TRUE(log.contains("leaves the asset root"));
     }
   }
-  // An absolute name is the caller's explicit choice.
+  // An absolute name is the caller's explicit choice; a folder is no file.
   EXPECT_EQ(fu->getStringFromFile(tmp / "secret.txt"), "outside");
+  EXPECT_TRUE(fu->isFileExist(tmp / "secret.txt"));
+  EXPECT_FALSE(fu->isFileExist(tmp / "root/sub"));
+  EXPECT_FALSE(fu->isFileExist(tmp / "root/none.txt"));
 }
 
 TEST_F(FileUtilsTest, WritesLandUnderTheWritablePathWithoutLeftovers) {

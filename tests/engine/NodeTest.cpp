@@ -1,6 +1,7 @@
 // The node tree: order, lookup, removal, opacity cascade, transforms, lifecycle, destruction hook.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "floe/base/AutoreleasePool.h"
@@ -75,6 +76,38 @@ TEST_F(NodeTest, RunningStateFollowsTheSceneAndRemovalReleases) {
   n->removeFromParent();
   EXPECT_TRUE(destroyed);  // the tree held the last references
   Node::removeDestructionObserver(id);
+}
+
+TEST_F(NodeTest, DestructionObserversAreToldAsTheyStoodWhenTheNodeWentEvenFromEachOther) {
+  // While told of one node, an observer removes itself, adds another and destroys a second
+  // node: every observer there at the start is told of the first node once, the added one
+  // only of later nodes, and the second node is told in full inside the first's notice.
+  Node* first = Node::create();
+  first->retain();
+  Node* second = Node::create();
+  second->retain();
+  AutoreleasePool::instance().drain();  // the retains are the last references
+  std::vector<std::string> told;
+  int added = -1;
+  int self = -1;
+  self = Node::addDestructionObserver([&](Node* dead) {
+    if (dead != first) return;
+    told.push_back("self first");
+    Node::removeDestructionObserver(self);
+    added = Node::addDestructionObserver([&](Node* n) {
+      told.push_back(n == first ? "added first" : n == second ? "added second" : "added other");
+    });
+    second->release();
+  });
+  const int watcher = Node::addDestructionObserver([&](Node* dead) {
+    if (dead == first || dead == second)
+      told.push_back(dead == first ? "watcher first" : "watcher second");
+  });
+  first->release();
+  EXPECT_EQ(told, (std::vector<std::string>{"self first", "watcher second", "added second",
+                                            "watcher first"}));
+  Node::removeDestructionObserver(watcher);
+  Node::removeDestructionObserver(added);
 }
 
 TEST_F(NodeTest, CascadingOpacityReachesChildrenOnlyWhenEnabled) {

@@ -95,6 +95,30 @@ TEST_F(SchedulerTest, UnscheduleInsideCallbackAndPauseWithNode) {
   EXPECT_EQ(ticks, 30);
 }
 
+TEST_F(SchedulerTest, ATargetPausedBeforeItsFirstTimerStartsItPausedUntilResumedOrCleaned) {
+  Scheduler* s = director->getScheduler();
+  // Plain objects as targets, paused out of address order: each keeps its own state.
+  int targets[4] = {};
+  int ticks[4] = {};
+  for (int i : {2, 0, 3, 1}) s->pauseTarget(&targets[i]);
+  s->resumeTarget(&targets[1]);
+  s->unscheduleAllForTarget(&targets[3]);  // forgets the pause too
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(s->isTargetPaused(&targets[i]), i == 0 || i == 2) << i;
+    s->schedule([&ticks, i](float) { ++ticks[i]; }, &targets[i], "t", 0.f, false);
+  }
+  director->advance(0.5);
+  EXPECT_EQ(ticks[0], 0);
+  EXPECT_EQ(ticks[1], 30);
+  EXPECT_EQ(ticks[2], 0);
+  EXPECT_EQ(ticks[3], 30);
+  s->resumeTarget(&targets[2]);
+  director->advance(0.5);
+  EXPECT_EQ(ticks[0], 0);
+  EXPECT_EQ(ticks[2], 30);
+  for (int& target : targets) s->unscheduleAllForTarget(&target);
+}
+
 TEST_F(SchedulerTest, NodeOutsideTheRunningSceneDoesNotTick) {
   Node* loose = Node::create();
   loose->retain();

@@ -244,7 +244,9 @@ TEST_F(GKRankingLayerTest, AHugeRankingOpensQuicklyWithBoundedRowsAndSharedAvata
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_LT(seconds, 1.0 * floe_test::kBuildSlowdown);
-  EXPECT_LT(residentBytes() - std::min(residentBefore, residentBytes()), size_t{200} << 20);
+  // One reading: two could see the resident size shrink in between and wrap below zero.
+  const size_t residentAfter = residentBytes();
+  EXPECT_LT(residentAfter - std::min(residentBefore, residentAfter), size_t{200} << 20);
   ASSERT_EQ(layer_->getRowCells().size(), GKRankingLayer::kMaxRows);
   EXPECT_TRUE(log.contains("the ranking holds 100000 rows; the first 200 are shown"));
   EXPECT_EQ(requests("QBAsyncLoadURLImage"), 3u);

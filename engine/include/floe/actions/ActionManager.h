@@ -40,13 +40,21 @@ class ActionManager : public Ref {
     bool paused = false;
     uint64_t order = 0;
   };
+  using Targets = std::unordered_map<Node*, Element>;
   void detach(Node* target, size_t index);
   void dropIfEmpty(Node* target);
+  // Takes an element out of targets_, keeping it (and its list's storage) in spare_.
+  void drop(Targets::iterator it);
 
-  std::unordered_map<Node*, Element> targets_;
+  // Spare elements kept at most: more than the nodes a busy scene moves at once.
+  static constexpr size_t kMaxSpare = 256;
+
+  Targets targets_;
+  std::vector<Targets::node_type> spare_;
   uint64_t nextOrder_ = 0;
   bool updating_ = false;
   std::vector<Node*> emptied_;
+  std::vector<Node*> emptiedScratch_;  // emptied_ as update() drops them
   // Added while a frame steps: they begin with the next frame, whatever their node's turn.
   std::vector<Action*> addedThisFrame_;
   // Kept between frames so stepping allocates nothing.

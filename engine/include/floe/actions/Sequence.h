@@ -2,6 +2,7 @@
 // Runs actions one after the other. Each part starts (and takes its start values) when the one
 // before it completes; instant parts run in the frame where the part before them completes.
 // Driven through update(t), so an ease may wrap a whole sequence.
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Sequence : public ActionInterval {
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
   static Sequence* create(FiniteTimeAction* first, FiniteTimeAction* second);
   bool init(const std::vector<FiniteTimeAction*>& actions);
+  bool init(FiniteTimeAction* const* parts, size_t count);
   ~Sequence() override;
 
   Sequence* clone() const override;

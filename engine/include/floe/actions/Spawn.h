@@ -1,6 +1,7 @@
 #pragma once
 // Runs actions at the same time, all starting together. It lasts as long as its longest part;
 // the shorter parts complete in the frame where their own duration has passed and then wait.
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Spawn : public ActionInterval {
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
   static Spawn* create(FiniteTimeAction* first, FiniteTimeAction* second);
   bool init(const std::vector<FiniteTimeAction*>& actions);
+  bool init(FiniteTimeAction* const* parts, size_t count);
   ~Spawn() override;
 
   Spawn* clone() const override;

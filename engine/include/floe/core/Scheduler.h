@@ -87,10 +87,14 @@ class Scheduler : public Ref {
   };
 
   void purgeCancelled(void* target);
+  bool isPausedTarget(const void* target) const;
+  void setPausedTarget(void* target, bool paused);
 
   std::unordered_map<void*, TargetTimers> timers_;
   std::vector<std::shared_ptr<UpdateEntry>> updates_;
-  std::unordered_map<void*, bool> pausedTargets_;  // pause state of targets without timers yet
+  // Paused targets, sorted (kept for targets without timers yet). A list, not a map: pausing
+  // the many nodes that leave a scene allocates nothing once it has grown.
+  std::vector<void*> pausedTargets_;
   // The lists update() walks, kept from frame to frame so a frame allocates nothing (an update
   // run from inside a callback takes fresh ones).
   std::vector<std::shared_ptr<UpdateEntry>> updateScratch_;

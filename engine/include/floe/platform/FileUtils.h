@@ -66,7 +66,7 @@ class FileUtils {
  private:
   FileUtils() = default;
   std::string resolveWritePath(const std::string& path) const;
-  std::string assetRootLocked() const;
+  const std::string& assetRootLocked() const;
   Value plistFromFile(const std::string& filename, Value::Type kind) const;
 
   mutable std::mutex mutex_;

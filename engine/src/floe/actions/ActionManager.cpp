@@ -22,10 +22,20 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   }
   auto it = targets_.find(target);
   if (it == targets_.end()) {
-    Element e;
-    e.paused = paused;
-    e.order = nextOrder_++;
-    it = targets_.emplace(target, std::move(e)).first;
+    if (spare_.empty()) {
+      Element e;
+      e.paused = paused;
+      e.order = nextOrder_++;
+      it = targets_.emplace(target, std::move(e)).first;
+    } else {
+      // A dropped element with its storage: a node starting an action allocates nothing.
+      Targets::node_type node = std::move(spare_.back());
+      spare_.pop_back();
+      node.key() = target;
+      node.mapped().paused = paused;
+      node.mapped().order = nextOrder_++;
+      it = targets_.insert(std::move(node)).position;
+    }
     target->retain();
   }
   if (std::find(it->second.actions.begin(), it->second.actions.end(), action) !=
@@ -54,8 +64,16 @@ void ActionManager::dropIfEmpty(Node* target) {
     emptied_.push_back(target);
     return;
   }
-  targets_.erase(it);
+  drop(it);
   target->release();
+}
+
+void ActionManager::drop(Targets::iterator it) {
+  if (spare_.size() < kMaxSpare) {
+    spare_.push_back(targets_.extract(it));
+  } else {
+    targets_.erase(it);
+  }
 }
 
 void ActionManager::removeAllActions() {
@@ -72,6 +90,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   for (Action* a : actions) {
     if (a->getTarget()) a->stop();
     a->release();
+  }
+  // The element keeps its storage for the next actions (a stop may have started some).
+  auto again = targets_.find(target);
+  if (again != targets_.end() && again->second.actions.empty()) {
+    actions.clear();
+    again->second.actions.swap(actions);
   }
   dropIfEmpty(target);
 }
@@ -174,15 +198,16 @@ void ActionManager::update(float dt) {
   addedThisFrame_.clear();
 
   if (emptied_.empty()) return;
-  std::vector<Node*> emptied;
+  std::vector<Node*>& emptied = emptiedScratch_;
   emptied.swap(emptied_);
   for (Node* n : emptied) {
     auto it = targets_.find(n);
     if (it != targets_.end() && it->second.actions.empty()) {
-      targets_.erase(it);
+      drop(it);
       n->release();
     }
   }
+  emptied.clear();
 }
 
 }  // namespace floe

@@ -8,7 +8,7 @@
 namespace floe {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-  return create(std::vector<FiniteTimeAction*>(actions));
+  return createAutoreleased<Sequence>(actions.begin(), actions.size());
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -20,8 +20,15 @@ Sequence* Sequence::create(FiniteTimeAction* first, FiniteTimeAction* second) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+  return init(actions.data(), actions.size());
+}
+
+bool Sequence::init(FiniteTimeAction* const* parts, size_t count) {
+  actions_.reserve(count);
+  ends_.reserve(count);
   double total = 0.0;
-  for (FiniteTimeAction* a : actions) {
+  for (size_t i = 0; i < count; ++i) {
+    FiniteTimeAction* a = parts[i];
     if (!a) {
       log("Sequence: a null part is skipped");
       continue;

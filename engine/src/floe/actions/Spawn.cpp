@@ -8,7 +8,7 @@
 namespace floe {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-  return create(std::vector<FiniteTimeAction*>(actions));
+  return createAutoreleased<Spawn>(actions.begin(), actions.size());
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -20,8 +20,14 @@ Spawn* Spawn::create(FiniteTimeAction* first, FiniteTimeAction* second) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+  return init(actions.data(), actions.size());
+}
+
+bool Spawn::init(FiniteTimeAction* const* parts, size_t count) {
+  actions_.reserve(count);
   float longest = 0.f;
-  for (FiniteTimeAction* a : actions) {
+  for (size_t i = 0; i < count; ++i) {
+    FiniteTimeAction* a = parts[i];
     if (!a) {
       log("Spawn: a null part is skipped");
       continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 #include "floe/actions/Action.h"
@@ -20,6 +21,11 @@ uint64_t g_nextArrival = 1;
 struct Observers {
   int nextId = 1;
   std::map<int, Node::DestructionObserver> byId;
+  // The observers told of one destruction, copied first: an observer may remove itself (or
+  // add one) while it is told. One list per nesting level (an observer may destroy a node),
+  // kept with its storage so that destroying a node allocates nothing.
+  std::deque<std::vector<Node::DestructionObserver>> told;
+  size_t depth = 0;
 };
 Observers& observers() {
   static Observers* o = new Observers();
@@ -36,10 +42,15 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-  if (!observers().byId.empty()) {
-    // Copy: an observer may remove itself.
-    auto copy = observers().byId;
-    for (auto& kv : copy) kv.second(this);
+  Observers& o = observers();
+  if (!o.byId.empty()) {
+    if (o.depth == o.told.size()) o.told.emplace_back();
+    std::vector<DestructionObserver>& told = o.told[o.depth];
+    for (auto& kv : o.byId) told.push_back(kv.second);
+    ++o.depth;
+    for (DestructionObserver& observer : told) observer(this);
+    --o.depth;
+    told.clear();
   }
   Director* d = Director::getInstance();
   d->getEventDispatcher()->removeEventListenersForTarget(this, false);
@@ -175,7 +186,9 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
   if (!reorderDirty_) return;
-  std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+  // Arrivals are unique among children, so this order is total: a plain sort gives the stable
+  // order without the buffer a stable sort allocates.
+  std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
     return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
                                               : a->orderOfArrival_ < b->orderOfArrival_;
   });

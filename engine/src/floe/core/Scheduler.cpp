@@ -19,8 +19,7 @@ void Scheduler::schedule(Callback callback, void* target, const std::string& key
   auto it = timers_.find(target);
   if (it == timers_.end()) {
     TargetTimers tt;
-    auto p = pausedTargets_.find(target);
-    tt.paused = (p != pausedTargets_.end()) ? p->second : paused;
+    tt.paused = isPausedTarget(target) || paused;
     tt.order = nextOrder_++;
     it = timers_.emplace(target, std::move(tt)).first;
   }
@@ -74,8 +73,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
       return;
     }
   }
-  auto p = pausedTargets_.find(target);
-  bool isPaused = (p != pausedTargets_.end()) ? p->second : paused;
+  bool isPaused = isPausedTarget(target) || paused;
   updates_.push_back(std::make_shared<UpdateEntry>(
       UpdateEntry{target, priority, std::move(callback), isPaused, false, nextOrder_++}));
   updatesDirty_ = true;
@@ -93,7 +91,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     timers_.erase(it);
   }
   unscheduleUpdate(target);
-  pausedTargets_.erase(target);
+  setPausedTarget(target, false);
 }
 
 void Scheduler::unscheduleAll() {
@@ -104,8 +102,22 @@ void Scheduler::unscheduleAll() {
   pausedTargets_.clear();
 }
 
+bool Scheduler::isPausedTarget(const void* target) const {
+  return std::binary_search(pausedTargets_.begin(), pausedTargets_.end(), target);
+}
+
+void Scheduler::setPausedTarget(void* target, bool paused) {
+  auto pos = std::lower_bound(pausedTargets_.begin(), pausedTargets_.end(), target);
+  const bool present = pos != pausedTargets_.end() && *pos == target;
+  if (paused && !present) {
+    pausedTargets_.insert(pos, target);
+  } else if (!paused && present) {
+    pausedTargets_.erase(pos);
+  }
+}
+
 void Scheduler::pauseTarget(void* target) {
-  pausedTargets_[target] = true;
+  setPausedTarget(target, true);
   auto it = timers_.find(target);
   if (it != timers_.end()) it->second.paused = true;
   for (auto& u : updates_)
@@ -113,7 +125,7 @@ void Scheduler::pauseTarget(void* target) {
 }
 
 void Scheduler::resumeTarget(void* target) {
-  pausedTargets_.erase(target);
+  setPausedTarget(target, false);
   auto it = timers_.find(target);
   if (it != timers_.end()) it->second.paused = false;
   for (auto& u : updates_)
@@ -123,8 +135,7 @@ void Scheduler::resumeTarget(void* target) {
 bool Scheduler::isTargetPaused(void* target) const {
   auto it = timers_.find(target);
   if (it != timers_.end()) return it->second.paused;
-  auto p = pausedTargets_.find(target);
-  return p != pausedTargets_.end() && p->second;
+  return isPausedTarget(target);
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {

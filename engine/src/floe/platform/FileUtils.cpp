@@ -43,26 +43,25 @@ std::string dirOf(const std::string& file) {
   return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-// Lexical clean-up of a relative name; false when ".." would climb above its base.
+// Lexical clean-up of a relative name; false when ".." would climb above its base. Built in
+// place (every file a sound or picture names passes here).
 bool normalizeRelative(const std::string& name, std::string& out) {
-  std::vector<std::string> parts;
+  out.clear();
+  out.reserve(name.size());
   size_t pos = 0;
   while (pos <= name.size()) {
     size_t slash = name.find('/', pos);
     if (slash == std::string::npos) slash = name.size();
-    std::string part = name.substr(pos, slash - pos);
-    if (part == "..") {
-      if (parts.empty()) return false;
-      parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(std::move(part));
+    const size_t length = slash - pos;
+    if (length == 2 && name.compare(pos, 2, "..") == 0) {
+      if (out.empty()) return false;
+      const size_t last = out.rfind('/');
+      out.resize(last == std::string::npos ? 0 : last);
+    } else if (length != 0 && !(length == 1 && name[pos] == '.')) {
+      if (!out.empty()) out += '/';
+      out.append(name, pos, length);
     }
     pos = slash + 1;
-  }
-  out.clear();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '/';
-    out += parts[i];
   }
   return true;
 }
@@ -346,7 +345,7 @@ FileUtils* FileUtils::getInstance() {
   return instance;
 }
 
-std::string FileUtils::assetRootLocked() const {
+const std::string& FileUtils::assetRootLocked() const {
   if (assetRoot_.empty()) assetRoot_ = discoverAssetRoot();
   return assetRoot_;
 }
@@ -372,7 +371,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
       log("FileUtils: refused %s: it leaves the asset root", filename.c_str());
       return std::string();
     }
-    path = getAssetRoot() + relative;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string& root = assetRootLocked();
+    path.reserve(root.size() + relative.size());
+    path = root;
+    path += relative;
   }
   struct stat st;
   return statPath(path, st) ? path : std::string();
@@ -380,6 +383,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
 bool FileUtils::isFileExist(const std::string& filename) const {
   struct stat st;
+  // An absolute name is its own full path: no copy of it.
+  if (isAbsolute(filename)) return statPath(filename, st) && S_ISREG(st.st_mode);
   return statPath(fullPathForFilename(filename), st) && S_ISREG(st.st_mode);
 }
 
