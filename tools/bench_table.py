@@ -116,7 +116,9 @@ def table(found, context):
                      "%.1f calls / %.0f B mean; worst frame %d calls / %.1f KiB; idle frame %.0f calls"
                      % (alloc["allocs_per_frame"], alloc["bytes_per_frame"], alloc["max_frame_allocs"],
                         worst / 1024.0, alloc["idle_allocs_per_frame"]),
-                     "no frame over a few KiB", verdict(worst <= 8 * 1024)))
+                     "≤ 3.3 calls a frame, idle 0, no frame over a few KiB",
+                     verdict(alloc["allocs_per_frame"] <= 3.3 and alloc["idle_allocs_per_frame"] == 0
+                             and worst <= 8 * 1024)))
         rows.append(("Allocations of the move itself (touch, 20 blocks erased)",
                      "%.0f calls / %.1f KiB" % (alloc["move_allocs"], alloc["move_bytes"] / 1024.0), "—", "between frames"))
     store = get("BM_UserDataIntRoundTrip")

@@ -54,7 +54,9 @@ void AudioEngine::setBackendKind(AudioBackendKind kind) {
   for (const auto& entry : engine->preloaded_) engine->backend_->preloadEffect(entry.second);
 }
 
-AudioEngine::AudioEngine() = default;
+// The record of played effects has its full room from the start: it does not grow in steps
+// while a game plays its sounds.
+AudioEngine::AudioEngine() { played_.reserve(kMaxEffectRecords); }
 
 AudioEngine::~AudioEngine() { closeBackend(); }
 
