@@ -145,7 +145,6 @@ void BackdropCache::keep() {
   ops_ = planned_;
   planned_.clear();
   valid_ = true;
-  ++kept_;
 }
 
 void BackdropCache::barrier() {

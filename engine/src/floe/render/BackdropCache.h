@@ -81,10 +81,8 @@ class BackdropCache {
   // Off: every draw is made as it comes, nothing is kept (benchmarks that time all of them).
   void setEnabled(bool enabled);
 
-  // Frames in which the kept picture stood in for their leading draws, and pictures kept.
+  // Frames in which the kept picture stood in for their leading draws.
   uint64_t restoredFrames() const { return restored_; }
-  uint64_t keptPictures() const { return kept_; }
-  size_t keptDraws() const { return valid_ ? ops_.size() : 0; }
 
   // Longest leading run looked at; later draws are drawn as they come.
   static constexpr size_t kMaxDraws = 1024;
@@ -112,7 +110,7 @@ class BackdropCache {
   std::vector<BackdropDraw> leading_, last_, planned_;
   bool onPlan_ = false;  // this frame's leading draws so far are the plan's
 
-  uint64_t restored_ = 0, kept_ = 0;
+  uint64_t restored_ = 0;
 };
 
 }  // namespace floe

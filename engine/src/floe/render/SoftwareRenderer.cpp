@@ -229,7 +229,7 @@ struct SoftwareRenderer::Impl : BackdropCache::Painter {
       : batcher([owner](const Batch& b) { owner->drawBatch(b); }), backdrop(*this) {}
 
   VertexBatcher batcher;
-  // The frame's leading copies, kept as the picture they leave.
+  // The frame's leading draws, kept as the picture they leave.
   BackdropCache backdrop;
   uint64_t lastPictureId = 0;
 
